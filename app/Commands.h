@@ -1,0 +1,13 @@
+#pragma once
+// The command line: each subcommand adds itself to the parser and runs when chosen.
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace kelvo::cli {
+
+/// Adds a subcommand; `run` is called when it was chosen and returns the exit code.
+using Runner = std::function<int()>;
+void AddPlayCommand(CLI::App& app, Runner& run);
+
+} // namespace kelvo::cli

@@ -1,0 +1,30 @@
+# The rooms of the code and what each one stands on.
+set(KELVO_ASSETS_DIR "${CMAKE_CURRENT_SOURCE_DIR}/assets" CACHE PATH "Folder of the authored assets")
+
+kelvo_module(kelvo_engine_core engine/core
+  spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+target_compile_definitions(kelvo_engine_core PUBLIC KELVO_DEFAULT_ASSETS_DIR="${KELVO_ASSETS_DIR}"
+  KELVO_VERSION="${PROJECT_VERSION}")
+kelvo_module(kelvo_engine_tween engine/tween kelvo_engine_core)
+kelvo_module(kelvo_engine_prefs engine/prefs kelvo_engine_core SQLite::SQLite3)
+kelvo_module(kelvo_engine_render engine/render kelvo_engine_core)
+if(KELVO_WITH_SDL)
+  kelvo_module(kelvo_engine_sdl engine/sdl kelvo_engine_render SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image)
+  target_compile_definitions(kelvo_engine_sdl PUBLIC KELVO_WITH_SDL=1)
+endif()
+kelvo_module(kelvo_engine_app engine/app kelvo_engine_core kelvo_engine_tween kelvo_engine_prefs kelvo_engine_render)
+if(KELVO_WITH_SDL)
+  target_link_libraries(kelvo_engine_app PUBLIC kelvo_engine_sdl)
+endif()
+add_library(kelvo_engine INTERFACE)
+target_link_libraries(kelvo_engine INTERFACE kelvo_engine_app)
+
+kelvo_module(kelvo_core src/core kelvo_engine)
+kelvo_module(kelvo_data src/data kelvo_core OpenSSL::Crypto)
+kelvo_module(kelvo_wsp_gen src/wsp/gen kelvo_core)
+kelvo_module(kelvo_solver src/wsp/solver kelvo_engine)
+kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver)
+kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp)
+
+add_library(kelvo_game INTERFACE)
+target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

@@ -1,0 +1,83 @@
+#pragma once
+// The frame loop. One App at a time; it owns the clocks and the backend.
+//
+// Order of a frame: input -> pause/quit notices -> dispatcher -> additive
+// loads -> pending Starts -> fixed steps -> Update -> routines -> tweens ->
+// LateUpdate -> deferred destroys -> render.
+#include "engine/render/RenderBackend.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// The host window (or none). Polls system events into Input and App notices.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    /// Feeds Input and calls App::NotifyPause/RequestQuit as events arrive.
+    virtual void PollEvents() = 0;
+    /// The render target size in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual RenderBackend& backend() = 0;
+    /// Whether frames should be paced to the target frame rate (a real window).
+    virtual bool paced() const { return false; }
+};
+
+struct AppOptions {
+    bool virtualClock = true;          ///< step a fixed clock instead of reading the real one
+    float virtualStep = 1.f / 60.f;
+    int width = 1080, height = 1920;   ///< render target without a platform
+    std::string dataDir;               ///< empty: the default data folder
+    bool editor = false;
+    bool headless = true;
+};
+
+class App {
+public:
+    explicit App(AppOptions options = {});
+    ~App();
+    App(const App&) = delete;
+
+    static App* Current();
+    const AppOptions& options() const { return m_Options; }
+
+    void SetPlatform(std::unique_ptr<Platform> platform);
+    Platform* platform() const { return m_Platform.get(); }
+
+    /// One frame with the clock's own step (virtual step, or real time elapsed).
+    void Frame();
+    /// One frame of exactly `seconds` unscaled time.
+    void Frame(float seconds);
+    void RunFrames(int frames);
+    /// Frames of the virtual step until `seconds` of unscaled time have passed.
+    void RunSeconds(double seconds);
+    /// Until Application::Quit() or the platform asks to quit. Returns the exit code.
+    int Run();
+
+    /// Application pause (true) or resume (false), delivered at the next frame.
+    void NotifyPause(bool paused);
+    /// Quit notices run at the next frame, then the loop ends.
+    void RequestQuit();
+    bool isQuitting() const { return m_QuitDelivered; }
+
+    /// The draw list of the last frame (filled when a platform is set or BuildFrame is called).
+    const std::vector<DrawItem>& lastDrawList() const { return m_DrawList; }
+    /// Builds the draw list for a target of the given size without presenting it.
+    void BuildFrame(int width, int height);
+
+private:
+    void Step(float unscaledDelta);
+    AppOptions m_Options;
+    std::unique_ptr<Platform> m_Platform;
+    std::vector<DrawItem> m_DrawList;
+    double m_FixedAccumulator = 0;
+    int m_PendingPause = -1; // -1 none, 0 resume, 1 pause
+    bool m_QuitRequested = false;
+    bool m_QuitDelivered = false;
+    double m_LastRealTime = -1;
+};
+
+} // namespace engine

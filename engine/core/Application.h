@@ -1,0 +1,33 @@
+#pragma once
+// Facts about the running program and the few calls into the host system.
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    static constexpr const char* productName = "Kelvo Sort Puzzle";
+    static constexpr const char* identifier = "com.kelvo.sortpuzzle";
+    static std::string version();
+    /// Where saves live: --data-dir, else $XDG_DATA_HOME/kelvo-sort, else
+    /// $HOME/.local/share/kelvo-sort. Empty when none of these can be had.
+    static std::string persistentDataPath;
+    static std::string platform();
+    /// True for development runs started with --editor; several features branch on it.
+    static bool isEditor;
+    static int targetFrameRate;
+    static bool isHeadless;
+
+    /// Ends the frame loop after the current frame (quit notifications run first).
+    static void Quit();
+    static bool quitRequested;
+    /// Desktop builds log the address instead of opening a browser.
+    static void OpenURL(const std::string& url);
+    /// Two-letter language code from the environment ("en" when unknown).
+    static std::string systemLanguage();
+
+    /// The default data folder from the environment, or empty.
+    static std::string DefaultDataPath();
+};
+
+} // namespace engine

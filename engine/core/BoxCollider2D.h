@@ -1,0 +1,29 @@
+#pragma once
+// An axis-aligned 2D box on an object, for taps and distance queries.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class BoxCollider2D : public Behaviour {
+public:
+    Vector2 offset{0, 0}; ///< local centre
+    Vector2 size{1, 1};   ///< local size
+
+    /// World box (scale applied, rotation ignored).
+    Bounds bounds() const;
+    bool OverlapPoint(Vector2 world) const;
+    /// The point of the box nearest to `world` (the point itself when inside).
+    Vector2 ClosestPoint(Vector2 world) const;
+    /// Distance from `world` to the box; 0 inside.
+    float Distance(Vector2 world) const;
+
+    /// The enabled box under a world point that is drawn on top: highest
+    /// sorting order of a renderer on its object, then latest in hierarchy.
+    static BoxCollider2D* TopMostAt(Vector2 world);
+    /// Calls OnPointerDown on every behaviour of the top-most box's object.
+    /// Returns whether a box was hit.
+    static bool DispatchPointerDown(Vector2 world);
+};
+
+} // namespace engine

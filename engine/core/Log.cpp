@@ -1,0 +1,89 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Listener> listeners;
+    int nextId = 1;
+    std::atomic<LogType> filter{LogType::Log};
+    std::atomic<bool> console{true};
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("kelvo");
+        l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        l->set_level(spdlog::level::trace);
+        return l;
+    }();
+};
+
+LogState& State() {
+    static LogState s;
+    return s;
+}
+
+int Rank(LogType t) {
+    switch (t) {
+    case LogType::Log: return 0;
+    case LogType::Warning: return 1;
+    default: return 2;
+    }
+}
+
+} // namespace
+
+void Log::SetFilter(LogType minimum) { State().filter = minimum; }
+LogType Log::Filter() { return State().filter; }
+bool Log::IsShown(LogType type) { return Rank(type) >= Rank(State().filter.load()); }
+
+void Log::Info(std::string_view m) { Write(LogType::Log, m); }
+void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
+void Log::Error(std::string_view m) { Write(LogType::Error, m); }
+
+void Log::Write(LogType type, std::string_view message) {
+    auto& s = State();
+    if (!IsShown(type)) return;
+    if (s.console) {
+        switch (type) {
+        case LogType::Log: s.logger->info("{}", message); break;
+        case LogType::Warning: s.logger->warn("{}", message); break;
+        default: s.logger->error("{}", message); break;
+        }
+    }
+    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+    std::map<int, Listener> copy;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.listeners.empty()) return;
+        copy = s.listeners;
+    }
+    std::string text(message);
+    for (auto& [id, l] : copy) l(text, std::string(), type, t);
+}
+
+int Log::AddListener(Listener listener) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listeners.erase(id);
+}
+
+void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+
+} // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_Calls;
+
+struct Probe : Behaviour {
+    std::string tag;
+    int updates = 0;
+    void Awake() override { g_Calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_Calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_Calls.push_back(tag + ".Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { g_Calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_Calls.push_back(tag + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { g_Calls.push_back(tag + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationQuit() override { g_Calls.push_back(tag + ".Quit"); }
+};
+
+Probe* MakeProbe(const std::string& tag, Transform* parent = nullptr, bool active = true) {
+    auto* o = SceneObject::Create(tag, parent, active);
+    auto* p = o->AddComponent<Probe>();
+    p->tag = tag;
+    return p;
+}
+
+struct Holder : Behaviour {
+    Ref<Probe> inner;
+    Ref<SceneObject> outside;
+};
+} // namespace
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_Calls.clear(); }
+    TestWorld world;
+};
+
+TEST_F(Lifecycle, SceneObjectsWakeInHierarchyOrderAfterTheBuilderRan) {
+    SceneManager::Register("S", [](Scene&) {
+        Probe* a = MakeProbe("a");
+        MakeProbe("b", &a->transform());
+        // Awake must not run while the builder is still filling fields.
+        EXPECT_TRUE(g_Calls.empty());
+    });
+    SceneManager::LoadScene("S");
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    world.StepFrames(1);
+    EXPECT_EQ(g_Calls.back(), "b.Start");
+}
+
+TEST_F(Lifecycle, StartRunsBeforeTheFirstUpdateAndInactiveObjectsAreSkipped) {
+    Probe* on = MakeProbe("on");
+    Probe* off = MakeProbe("off", nullptr, false);
+    EXPECT_TRUE(on->HasAwoken());
+    EXPECT_FALSE(off->HasAwoken());
+    world.StepFrames(3);
+    EXPECT_TRUE(on->HasStarted());
+    EXPECT_EQ(on->updates, 3);
+    EXPECT_EQ(off->updates, 0);
+    off->sceneObject().SetActive(true);
+    EXPECT_TRUE(off->HasAwoken());
+    world.StepFrames(1);
+    EXPECT_EQ(off->updates, 1);
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
+    Probe* parent = MakeProbe("p");
+    Probe* child = MakeProbe("c", &parent->transform());
+    world.StepFrames(1);
+    g_Calls.clear();
+    parent->sceneObject().SetActive(false);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_TRUE(child->sceneObject().activeSelf());
+    EXPECT_FALSE(child->sceneObject().activeInHierarchy());
+    int before = child->updates;
+    world.StepFrames(2);
+    EXPECT_EQ(child->updates, before);
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadEmpty) {
+    Probe* p = MakeProbe("x");
+    Probe* child = MakeProbe("y", &p->transform());
+    Ref<Probe> ref(p);
+    Ref<Probe> childRef(child);
+    world.StepFrames(1);
+    SceneObject::Destroy(&p->sceneObject());
+    EXPECT_TRUE(ref) << "still alive until the frame ends";
+    EXPECT_EQ(FindFirstObjectOfType<Probe>(), nullptr) << "but no longer found";
+    g_Calls.clear();
+    world.StepFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable", "y.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, FindHonoursTheIncludeInactiveFlag) {
+    Probe* hidden = MakeProbe("h", nullptr, false);
+    EXPECT_EQ(FindFirstObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindFirstObjectOfType<Probe>(true), hidden);
+    auto* root = SceneObject::Create("root");
+    auto* inner = SceneObject::Create("inner", &root->transform(), false);
+    auto* p = inner->AddComponent<Probe>();
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), p);
+}
+
+TEST_F(Lifecycle, InstantiateCopiesTheTreeAndRetargetsInnerHandles) {
+    auto* tpl = SceneObject::Create("tpl", nullptr, false);
+    auto* outside = SceneObject::Create("outside");
+    Probe* inner = MakeProbe("inner", &tpl->transform());
+    inner->transform().localPosition = {1, 2, 0};
+    auto* holder = tpl->AddComponent<Holder>();
+    holder->inner = inner;
+    holder->outside = outside;
+
+    SceneObject* copy = SceneObject::Instantiate(*tpl);
+    EXPECT_FALSE(copy->activeSelf());
+    auto* copiedHolder = copy->GetComponent<Holder>();
+    ASSERT_NE(copiedHolder, nullptr);
+    ASSERT_EQ(copy->children().size(), 1u);
+    Probe* copiedInner = copy->children()[0]->GetComponent<Probe>();
+    EXPECT_EQ(copiedHolder->inner.Get(), copiedInner) << "inner handle points into the copy";
+    EXPECT_EQ(copiedHolder->outside.Get(), outside) << "outer handle is kept";
+    EXPECT_EQ(copiedInner->tag, "inner");
+    EXPECT_EQ(copiedInner->transform().localPosition, (Vector3{1, 2, 0}));
+    EXPECT_NE(copiedInner->GetInstanceID(), inner->GetInstanceID());
+    EXPECT_FALSE(copiedInner->HasAwoken());
+    copy->SetActive(true);
+    EXPECT_TRUE(copiedInner->HasAwoken());
+}
+
+TEST_F(Lifecycle, WorldPositionFollowsParentScaleAndRotation) {
+    auto* parent = SceneObject::Create("p");
+    parent->transform().localPosition = {10, 0, 0};
+    parent->transform().localScale = {2, 2, 1};
+    parent->transform().localRotation = 90;
+    auto* child = SceneObject::Create("c", &parent->transform());
+    child->transform().localPosition = {1, 0, 0};
+    Vector3 w = child->transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.y, 2, 1e-4);
+    child->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(child->transform().position().x, 0, 1e-4);
+    EXPECT_NEAR(child->transform().position().y, 0, 1e-4);
+}
+
+TEST_F(Lifecycle, PauseAndQuitReachActiveBehaviours) {
+    MakeProbe("a");
+    world.StepFrames(1);
+    g_Calls.clear();
+    world.app().NotifyPause(true);
+    world.StepFrames(1);
+    world.app().NotifyPause(false);
+    world.StepFrames(1);
+    world.app().RequestQuit();
+    world.StepFrames(1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Pause", "a.Resume", "a.Quit"}));
+    EXPECT_TRUE(world.app().isQuitting());
+}
+
+TEST_F(Lifecycle, AdditiveLoadIsReadyOnALaterFrameAndPersistentObjectsSurviveSingleLoads) {
+    SceneManager::Register("Main", [](Scene&) { MakeProbe("main"); });
+    SceneManager::Register("Extra", [](Scene&) { MakeProbe("extra"); });
+    SceneManager::LoadScene("Main");
+    Probe* keep = MakeProbe("keep");
+    SceneObject::DontDestroyOnLoad(&keep->sceneObject());
+    bool done = false;
+    SceneManager::LoadSceneAdditiveAsync("Extra", [&](Scene& s) {
+        done = true;
+        EXPECT_EQ(s.name(), "Extra");
+    });
+    EXPECT_FALSE(done);
+    world.StepFrames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 3u);
+    Ref<Probe> keepRef(keep);
+    SceneManager::LoadScene("Main");
+    world.StepFrames(1);
+    EXPECT_TRUE(keepRef);
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u); // keep + the new main
+}
