@@ -9,5 +9,7 @@ namespace kelvo::cli {
 /// Adds a subcommand; `run` is called when it was chosen and returns the exit code.
 using Runner = std::function<int()>;
 void AddPlayCommand(CLI::App& app, Runner& run);
+void AddPrefsCommand(CLI::App& app, Runner& run);
+void AddGenerateCommand(CLI::App& app, Runner& run);
 
 } // namespace kelvo::cli

@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
 
     kelvo::cli::Runner run;
     kelvo::cli::AddPlayCommand(app, run);
+    kelvo::cli::AddPrefsCommand(app, run);
+    kelvo::cli::AddGenerateCommand(app, run);
 
     try {
         app.parse(argc, argv);

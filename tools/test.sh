@@ -22,14 +22,8 @@ for b in build/release/bench/bench_*; do
   "$b" --benchmark_min_time=0.05 --benchmark_filter="${KELVO_BENCH_FILTER:-.}" | tail -n +4
 done
 
-if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzz smoke run (clang libFuzzer)"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
-  for f in build/fuzz/fuzz/*_fuzz; do
-    [ -x "$f" ] || continue
-    name=$(basename "$f" _fuzz)
-    "$f" -runs=20000 -max_total_time=60 "fuzz/corpus/$name" 2>&1 | tail -n 2
-  done
-fi
+echo "== fuzz smoke run (clang libFuzzer)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --test-dir build/fuzz -R '^fuzz_' --output-on-failure
 echo "== all checks passed"

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -52,6 +53,8 @@ App::App(AppOptions options) : m_Options(std::move(options)) {
     Application::persistentDataPath = m_Options.dataDir.empty() ? Application::DefaultDataPath() : m_Options.dataDir;
     Screen::width = m_Options.width;
     Screen::height = m_Options.height;
+    // The device store lives in the data folder; without one it stays in memory.
+    if (!Application::persistentDataPath.empty()) PlayerPrefs::Open(Application::persistentDataPath);
 }
 
 App::~App() {
@@ -60,6 +63,7 @@ App::~App() {
         for (auto& root : s->roots()) SceneObject::Destroy(root.get());
     Runtime::FlushDestroys();
     ResetWorld();
+    PlayerPrefs::Close();
     g_Current = nullptr;
 }
 

@@ -75,10 +75,12 @@ void Runtime::Activate(SceneObject& root) {
     if (!root.activeInHierarchy() || root.IsBeingDestroyed()) return;
     Ref<SceneObject> keep(&root);
     ForEachBehaviour(root, [](Behaviour& b) { EnableBehaviour(b); });
-    for (size_t i = 0; keep && i < root.children().size(); ++i) {
-        SceneObject& child = *root.children()[i];
-        if (child.activeSelf()) Activate(child);
-    }
+    if (!keep || root.children().empty()) return;
+    // A child may leave (DontDestroyOnLoad detaches it) while its siblings wake.
+    std::vector<Ref<SceneObject>> children;
+    for (auto& child : root.children()) children.emplace_back(child.get());
+    for (auto& ref : children)
+        if (SceneObject* child = ref.Get(); child && child->activeSelf()) Activate(*child);
 }
 
 void Runtime::Deactivate(SceneObject& root) {

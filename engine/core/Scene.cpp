@@ -57,8 +57,11 @@ Scene* BuildScene(const std::string& name) {
     SceneManager::MarkLoaded(*raw);
     if (!previousActive || !previousActive->isLoaded()) S().active = raw;
     else S().active = previousActive;
-    for (size_t i = 0; i < raw->roots().size(); ++i)
-        if (raw->roots()[i]->activeSelf()) Runtime::Activate(*raw->roots()[i]);
+    // A root may move to the persistent scene in its own Awake; wake what was built.
+    std::vector<Ref<SceneObject>> built;
+    for (auto& root : raw->roots()) built.emplace_back(root.get());
+    for (auto& root : built)
+        if (SceneObject* o = root.Get(); o && o->activeSelf()) Runtime::Activate(*o);
     return raw;
 }
 

@@ -1,0 +1,32 @@
+#include "engine/prefs/MemoryPrefs.h"
+
+namespace engine {
+
+const char* TypeName(PrefType type) {
+    switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+    }
+    return "?";
+}
+
+void MemoryPrefs::Set(const std::string& key, PrefValue value) { m_Values[key] = std::move(value); }
+
+const PrefValue* MemoryPrefs::Find(const std::string& key) const {
+    auto it = m_Values.find(key);
+    return it == m_Values.end() ? nullptr : &it->second;
+}
+
+void MemoryPrefs::Delete(const std::string& key) { m_Values.erase(key); }
+
+void MemoryPrefs::DeleteAll() { m_Values.clear(); }
+
+std::vector<PrefEntry> MemoryPrefs::Entries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(m_Values.size());
+    for (const auto& [key, value] : m_Values) out.push_back({key, value});
+    return out;
+}
+
+} // namespace engine

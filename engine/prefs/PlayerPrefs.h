@@ -1,0 +1,50 @@
+#pragma once
+// The device's preferences store as the game sees it: typed values under string
+// keys, kept in memory and written to disk only by Save(). Main thread only.
+//
+// Until Open() succeeds the values live in memory and are lost at exit; that is
+// also where the store falls back when the data folder cannot be used.
+#include "engine/prefs/PrefsBackend.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    /// Replaces the current store, unsaved changes and all, with the one in dataFolder
+    /// (see SqlitePrefs::Open for damaged files). When the folder or file cannot be
+    /// used the error is logged once and a fresh in-memory store takes over.
+    /// \return true when saved values will reach a file.
+    static bool Open(const std::filesystem::path& dataFolder);
+    /// Drops the current store without saving and starts an empty in-memory one.
+    static void Close();
+    /// Puts a store of the caller's making in place (tests, tools).
+    static void SetBackend(std::unique_ptr<IPrefsBackend> backend);
+    static bool IsPersistent();
+    /// The file behind the store, or empty for the in-memory store.
+    static std::string Location();
+
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    /// The stored value, or defaultValue when the key is absent or holds another type.
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    /// Whether the key holds a value of any type.
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    /// Commits every change at once. False when the file rejected the commit (already
+    /// logged); the changes stay in memory for the next Save().
+    static bool Save();
+
+    /// Every entry with its stored type, ordered by key.
+    static std::vector<PrefEntry> Entries();
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Draws the engine's draw list with an SDL_Renderer (a window's or an
+// offscreen software one). The frame goes into a viewport — the play area —
+// and the rest of the target is filled with the letterbox colour.
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlTextureCache;
+class SdlTextCache;
+
+class SdlBackend : public RenderBackend {
+public:
+    /// Draws with `renderer`, which the caller owns and must keep alive longer than the backend.
+    explicit SdlBackend(SDL_Renderer* renderer);
+    ~SdlBackend() override;
+
+    /// Clears the target, fills the play area with `clear`, draws `items` in order inside it
+    /// (their coordinates are play-area pixels) and presents. width×height is the play area's
+    /// size; without SetViewport the play area is the target's top-left corner.
+    void RenderFrame(const std::vector<DrawItem>& items, Color clear, int width, int height) override;
+
+    /// Where the play area sits in the target, in target pixels.
+    void SetViewport(int x, int y, int width, int height);
+    Color letterboxColor = Color::Black();
+
+    SDL_Renderer* renderer() const { return m_Renderer; }
+    const SdlTextureCache& textures() const { return *m_Textures; }
+    const SdlTextCache& texts() const { return *m_Texts; }
+
+private:
+    void DrawQuadItem(const DrawQuad& q);
+    void DrawTextItem(const DrawText& t);
+    SDL_Renderer* m_Renderer;
+    std::unique_ptr<SdlTextureCache> m_Textures;
+    std::unique_ptr<SdlTextCache> m_Texts;
+    bool m_HasViewport = false;
+    int m_ViewX = 0, m_ViewY = 0, m_ViewW = 0, m_ViewH = 0;
+};
+
+} // namespace engine

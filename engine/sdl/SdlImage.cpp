@@ -1,0 +1,90 @@
+#include "engine/sdl/SdlImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace engine {
+namespace {
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+// IMG_Init is counted by SDL2_image; the PNG loader stays up for the rest of the run.
+bool EnsurePng(std::string* error) {
+    static bool ready = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!ready) SetError(error, std::string("PNG support is missing: ") + IMG_GetError());
+    return ready;
+}
+} // namespace
+
+std::shared_ptr<Texture> SdlImage::FromSurface(SDL_Surface* surface, std::string* error) {
+    if (!surface) {
+        SetError(error, "no picture");
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!rgba) {
+        SetError(error, std::string("picture could not be converted: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    auto& pixels = texture->pixels();
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Texture> SdlImage::LoadTexture(const std::string& path, std::string* error) {
+    if (!EnsurePng(error)) return nullptr;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        SetError(error, "cannot read picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    auto texture = FromSurface(surface, error);
+    SDL_FreeSurface(surface);
+    if (texture) texture->name = path;
+    return texture;
+}
+
+std::shared_ptr<Texture> SdlImage::LoadTexture(const std::vector<unsigned char>& bytes, std::string* error) {
+    if (!EnsurePng(error)) return nullptr;
+    if (bytes.empty()) {
+        SetError(error, "cannot read picture: no bytes");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        SetError(error, std::string("cannot read picture: ") + IMG_GetError());
+        return nullptr;
+    }
+    auto texture = FromSurface(surface, error);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+bool SdlImage::SavePngRgb(SDL_Surface* surface, const std::string& path, std::string* error) {
+    if (!surface) {
+        SetError(error, "nothing to save");
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    if (!rgb) {
+        SetError(error, std::string("screenshot could not be converted: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
+    if (!ok) SetError(error, "cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(rgb);
+    return ok;
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// engine::Texture pixels live on the CPU; this keeps their SDL copies.
+// A texture is uploaded the first time it is drawn and again when its version
+// changes. Copies unused for a while are freed, since a Texture going away
+// tells nobody.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture;
+
+class SdlTextureCache {
+public:
+    explicit SdlTextureCache(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+    ~SdlTextureCache();
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    /// The SDL copy of `texture`, current with its version; null when SDL refuses it.
+    SDL_Texture* Get(const Texture& texture);
+    /// Marks the end of a frame; frees copies not drawn for `EVICT_AFTER_FRAMES`.
+    void EndFrame();
+    void Clear();
+
+    size_t size() const { return m_Entries.size(); }
+    /// How many times pixels were sent to SDL (first uploads and re-uploads).
+    uint64_t uploads() const { return m_Uploads; }
+
+    static constexpr uint64_t EVICT_AFTER_FRAMES = 600;
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* m_Renderer;
+    std::unordered_map<uint64_t, Entry> m_Entries;
+    uint64_t m_Frame = 0;
+    uint64_t m_Uploads = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,127 @@
+// Whatever text sits under a secured key must read as a value or as absent:
+// never a crash, a hang or a value that differs from what was written.
+//
+// The first byte picks what is stored, so every stage of the read is reached:
+//   0  the rest as stored text (Base64 and cipher checks)
+//   1  the rest written genuinely (digest passes; the JSON reader gets arbitrary text)
+//   2  the rest as cipher bytes (padding check)
+//   3  the rest encrypted without its digest (digest check)
+// Built without libFuzzer (KELVO_FUZZ_REPLAY), main() replays corpus files or folders.
+#include "data/BuildSettings.h"
+#include "data/Crypto.h"
+#include "data/JsonMembers.h"
+#include "data/SecurePrefsModule.h"
+#include "data/SecurityPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The shape of a saved record: scalars, nullable text, lists, maps and a nested record.
+struct FuzzInner {
+    int count = 0;
+    std::vector<std::string> names;
+};
+struct FuzzRecord {
+    int gold = 0;
+    bool vip = false;
+    float speed = 1.0f;
+    std::optional<std::string> mode;
+    std::vector<int> tubes;
+    std::map<std::string, int> counts;
+    FuzzInner inner;
+};
+
+void from_json(const nlohmann::ordered_json& j, FuzzInner& v) {
+    Kelvo::ReadMember(j, "count", v.count);
+    Kelvo::ReadMember(j, "names", v.names);
+}
+void from_json(const nlohmann::ordered_json& j, FuzzRecord& v) {
+    Kelvo::ReadMember(j, "gold", v.gold);
+    Kelvo::ReadMember(j, "vip", v.vip);
+    Kelvo::ReadMember(j, "speed", v.speed);
+    Kelvo::ReadMember(j, "mode", v.mode);
+    Kelvo::ReadMember(j, "tubes", v.tubes);
+    Kelvo::ReadMember(j, "counts", v.counts);
+    Kelvo::ReadMember(j, "inner", v.inner);
+}
+
+bool Setup() {
+    engine::Log::SetConsoleEnabled(false);
+    if (!Kelvo::SecurityPrefs::InitFromSettings(Kelvo::BuildSettings::DefaultPath())) std::abort();
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    if (size == 0) return 0;
+    using Kelvo::SecurityPrefs;
+    const std::string key = "PlayerData";
+    const std::string slot = SecurityPrefs::SecureKey(key);
+    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const int mode = data[0] % 4;
+    switch (mode) {
+    case 0: engine::PlayerPrefs::SetString(slot, body); break;
+    case 1: SecurityPrefs::SetSecurityValue(key, body); break;
+    case 2: engine::PlayerPrefs::SetString(slot, Kelvo::Crypto::Base64Encode({data + 1, size - 1})); break;
+    default: engine::PlayerPrefs::SetString(slot, SecurityPrefs::Encrypt(body)); break;
+    }
+
+    const std::string value = SecurityPrefs::GetSecurityValue(key);
+    if (mode == 1 && value != body) __builtin_trap();
+
+    Kelvo::SecurePrefsModule store;
+    FuzzRecord fallback;
+    fallback.gold = -1;
+    FuzzRecord record = store.GetObject<FuzzRecord>(key, fallback);
+    if (value.empty() && record.gold != -1) __builtin_trap();
+    (void)store.GetInt(key, 0);
+    (void)store.GetFloat(key, 0.0f);
+    (void)store.GetBool(key, false);
+    if (store.HasKey(key) != !value.empty()) __builtin_trap();
+    engine::PlayerPrefs::DeleteAll();
+    return 0;
+}
+
+#ifdef KELVO_FUZZ_REPLAY
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        if (fs::is_directory(argv[i])) {
+            for (const auto& entry : fs::directory_iterator(argv[i]))
+                if (entry.is_regular_file()) inputs.push_back(entry.path());
+        } else {
+            inputs.emplace_back(argv[i]);
+        }
+    }
+    std::sort(inputs.begin(), inputs.end());
+    for (const auto& path : inputs) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::cerr << "cannot read " << path << "\n";
+            return 1;
+        }
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+    std::cout << "replayed " << inputs.size() << " inputs\n";
+    // An empty corpus proves nothing: a wrong path must not pass.
+    return inputs.empty() ? 1 : 0;
+}
+#endif

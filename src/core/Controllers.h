@@ -1,0 +1,34 @@
+#pragma once
+// The process-wide registry of controllers, one per type. A controller adds
+// itself from LocateController(); the shortcuts of _BaseBehaviour read it.
+// Entries are weak: a destroyed controller reads as null until replaced.
+#include "engine/core/Object.h"
+
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace Kelvo {
+
+class Controllers {
+public:
+    /// Stores the controller under T, replacing an earlier one. A null
+    /// controller is reported ("add null controller") and stored all the same.
+    template <class T> static void Add(T* controller) {
+        static_assert(std::is_base_of_v<engine::Object, T>, "controllers are scene components");
+        Put(typeid(T), controller, controller == nullptr);
+    }
+    /// The controller stored under T when it is alive and is a T; else null.
+    template <class T> static T* Get() {
+        static_assert(std::is_base_of_v<engine::Object, T>, "controllers are scene components");
+        return dynamic_cast<T*>(Find(typeid(T)));
+    }
+    static void Clear();
+
+private:
+    static void Put(const std::type_info& type, engine::Object* controller, bool isNull);
+    static engine::Object* Find(const std::type_info& type);
+};
+
+} // namespace Kelvo

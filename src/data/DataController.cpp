@@ -1,0 +1,83 @@
+#include "data/DataController.h"
+
+#include "core/EventController.h"
+#include "core/EventList.h"
+#include "data/Game.h"
+#include "data/PlayerSecret.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace Kelvo {
+
+DataController::DataController() = default;
+DataController::~DataController() = default;
+// A copy is a fresh controller: it loads and saves for itself.
+DataController::DataController(const DataController& other)
+    : IEventBehaviour(other), _BaseBehaviour(other), IController(other), IEventListener(other), IEventAwake(other),
+      IEventStart(other), IEventPauseApp(other), IEventQuitApp(other), m_GameConfig(other.m_GameConfig) {}
+
+void DataController::LocateController() { Controllers::Add<DataController>(this); }
+
+bool DataController::IsActive() const { return sceneObject().activeInHierarchy(); }
+
+void DataController::OnEventRaise(std::string_view gameEvent, EventParam) {
+    if (gameEvent == EventList::SAVE_DATA)
+        m_IsNeedSaveData = true;
+    else if (gameEvent == EventList::GamePlay::APPLY_AB_TEST)
+        m_GameData = Game();
+}
+
+void DataController::BehaviourAwake() {
+    if (m_GameConfig) m_GameConfig();
+    m_GameData = Game();
+
+    m_PlayerSecret = LoadData<PlayerSecret>(PLAYER_DATA_KEY);
+    Pool::Set<PlayerSecret>(m_PlayerSecret);
+
+    const std::string version = engine::Application::version();
+    ++m_PlayerSecret->session;
+    m_PlayerSecret->lastVersion = version;
+    engine::Log::Info("Application.version " + version);
+}
+
+void DataController::BehaviourStart() { EventController::RaiseEvent(EventList::NONE); }
+
+void DataController::BehaviourPauseApp(bool isPause) {
+    if (isPause) SaveData();
+}
+
+void DataController::BehaviourQuitApp() { SaveData(); }
+
+void DataController::LateUpdate() {
+    if (m_IsNeedSaveData) SaveData();
+}
+
+void DataController::SaveData() {
+    m_IsNeedSaveData = false;
+    // The current record, not the one held since the last AB test: a cheat reset
+    // flags whichever record is live, and a missed refresh must not write the old
+    // save back over the reset.
+    m_GameData = Game();
+    if (m_GameData->isDebugReset) return;
+    if (!m_PlayerSecret) return; // never woken: nothing was loaded, so nothing to write
+
+    IDataService* store = SecureStore();
+    if (!store) return;
+    m_PlayerSecret->SaveLastPlayTime();
+    store->SetObject(PLAYER_DATA_KEY, *m_PlayerSecret);
+    for (const auto& [key, write] : m_DictAutoSave) write(*store, key);
+    Services()->SaveData();
+}
+
+IDataService* DataController::SecureStore() {
+    ServicesController* services = Services();
+    if (!services) {
+        engine::Log::Error("DataController: no ServicesController registered; the player record is neither read nor saved");
+        return nullptr;
+    }
+    return &services->DataSecure();
+}
+
+} // namespace Kelvo

@@ -1,0 +1,100 @@
+#pragma once
+// Owns the player save record: loads it once when the event controller wakes,
+// and writes it to the secured store at the end of any frame in which a save was
+// asked for ("SAVE_DATA"), when the application goes to the background and when
+// it quits.
+#include "core/IController.h"
+#include "core/IEventAwake.h"
+#include "core/IEventListener.h"
+#include "core/IEventPauseApp.h"
+#include "core/IEventQuitApp.h"
+#include "core/IEventStart.h"
+#include "core/_BaseBehaviour.h"
+#include "data/IDataService.h"
+#include "data/ServicesController.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Kelvo {
+
+class Game;
+class PlayerSecret;
+class GameConfig;
+
+class DataController : public _BaseBehaviour,
+                       public IController,
+                       public IEventListener,
+                       public IEventAwake,
+                       public IEventStart,
+                       public IEventPauseApp,
+                       public IEventQuitApp {
+public:
+    static constexpr const char* PLAYER_DATA_KEY = "PlayerData";
+
+    DataController();
+    ~DataController() override;
+    DataController(const DataController& other);
+
+    /// The authored configuration, registered in Pool when the controller wakes.
+    template <class C = GameConfig> void SetGameConfig(std::shared_ptr<C> config) {
+        m_GameConfig = [config] {
+            if (config) Pool::Set<C>(config);
+        };
+    }
+
+    void LocateController() override;
+    bool IsActive() const override;
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override;
+    /// Loads the player record and counts the session.
+    void BehaviourAwake() override;
+    void BehaviourStart() override;
+    /// Going to the background saves; coming back does not.
+    void BehaviourPauseApp(bool isPause) override;
+    void BehaviourQuitApp() override;
+    /// End of the frame: one save for any number of requests made in it.
+    void LateUpdate() override;
+
+    /// Writes the player record, the auto-save objects and the services' stores,
+    /// unless a cheat reset is running.
+    void SaveData();
+
+    /// obj is written under saveDataKey to the secured store by every save,
+    /// replacing an object registered earlier under that key.
+    template <class T> void SetAutoSaveObject(const std::string& saveDataKey, std::shared_ptr<T> obj) {
+        if (!obj) {
+            m_DictAutoSave.erase(saveDataKey);
+            return;
+        }
+        m_DictAutoSave[saveDataKey] = [obj](IDataService& store, const std::string& key) { store.SetObject(key, *obj); };
+    }
+
+    /// The T stored under saveDataKey in the secured store, newly built; Pool's T when
+    /// nothing readable is stored there.
+    template <class T> std::shared_ptr<T> LoadData(const std::string& saveDataKey) {
+        IDataService* store = SecureStore();
+        std::string text = store ? store->GetString(saveDataKey, std::string()) : std::string();
+        if (!text.empty())
+            if (std::optional<T> read = Services()->Json().template FromJson<T>(text, saveDataKey))
+                return std::make_shared<T>(std::move(*read));
+        return Pool::Get<T>();
+    }
+
+    bool isNeedSaveData() const { return m_IsNeedSaveData; }
+    /// The record this controller loaded and saves.
+    const std::shared_ptr<PlayerSecret>& playerSecret() const { return m_PlayerSecret; }
+
+private:
+    /// The secured store of the services controller; null (logged) without one.
+    IDataService* SecureStore();
+
+    std::function<void()> m_GameConfig;
+    std::shared_ptr<Kelvo::Game> m_GameData;
+    std::shared_ptr<PlayerSecret> m_PlayerSecret;
+    bool m_IsNeedSaveData = false;
+    std::map<std::string, std::function<void(IDataService&, const std::string&)>> m_DictAutoSave;
+};
+
+} // namespace Kelvo

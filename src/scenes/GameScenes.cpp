@@ -1,0 +1,92 @@
+#include "scenes/GameScenes.h"
+
+#include "art/BackgroundArt.h"
+#include "art/BallArt.h"
+#include "art/MarkerArt.h"
+#include "art/TubeArt.h"
+#include "core/EventController.h"
+#include "data/DataController.h"
+#include "data/ServicesController.h"
+#include "game/GamePlayGroup.h"
+#include "scenes/FreePlayController.h"
+#include "wsp/WaterSortPuzzle.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SpriteRenderer.h"
+
+namespace Kelvo::Scenes {
+
+WSP::BoardArt MakeBoardArt() {
+    WSP::BoardArt art;
+    for (int c = 1; c <= WSP::TemplateMetrics::SLOTS; ++c) {
+        art.tubeSprites.push_back(Art::TubeArt::TubeBody(c));
+        art.tubeFrontSprites.push_back(Art::TubeArt::TubeFront(c));
+    }
+    art.tubeBottom = Art::TubeArt::TubeBottom();
+    art.hintTrue = Art::MarkerArt::HintCanMove();
+    art.hintFalse = Art::MarkerArt::HintCannotMove();
+    art.iconFreeAddTube = Art::MarkerArt::FreeAddTubeIcon();
+    return art;
+}
+
+std::shared_ptr<WSP::ListBallColorConfig> MakeDefaultPalette() {
+    auto palette = std::make_shared<WSP::ListBallColorConfig>();
+    const auto& entries = Art::BallArt::DefaultPalette();
+    for (int id = 0; id < static_cast<int>(entries.size()); ++id) {
+        WSP::BallColor c;
+        c.name = entries[id].name;
+        c.color = entries[id].color;
+        c.sprites = Art::BallArt::SpinFrames(entries[id].color, id);
+        palette->ballColors.push_back(std::move(c));
+        palette->materialColors.push_back({entries[id].color, nullptr});
+    }
+    palette->blind = Art::BallArt::Hidden();
+    palette->materialBlind = {engine::Color{0.2f, 0.2f, 0.25f, 1}, palette->blind};
+    return palette;
+}
+
+namespace {
+
+void BuildControllerScene(engine::Scene&) {
+    auto* root = engine::SceneObject::Create("EventController");
+    auto* events = root->AddComponent<EventController>();
+    events->m_IsDontDestroy = true;
+    engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
+    engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+    engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
+}
+
+void BuildGameScene(engine::Scene&) {
+    auto* camObj = engine::SceneObject::Create("Main Camera");
+    camObj->transform().localPosition = {0, 0, -10};
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographicSize = 12;
+    cam->backgroundColor = engine::Color::FromHex("#1B2B4A");
+
+    auto* background = engine::SceneObject::Create("Background", &camObj->transform());
+    background->transform().localPosition = {0, 0, 10};
+    auto* bg = background->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = Art::BackgroundArt::Default(2 * 30.f);
+    bg->sortingOrder = -100;
+
+    auto* gameplay = engine::SceneObject::Create("GamePlayGroup")->AddComponent<GamePlayGroup>();
+    gameplay->mainCamera = cam;
+
+    auto* boardObj = engine::SceneObject::Create("WaterSortPuzzle");
+    auto* templates = engine::SceneObject::Create("Templates", &boardObj->transform(), false);
+    auto* board = boardObj->AddComponent<WSP::WaterSortPuzzle>();
+    board->tubeTemplate = WSP::BuildTubeTemplate(&templates->transform(), MakeBoardArt());
+    board->ballTemplate = WSP::BuildBallTemplate(&templates->transform());
+    board->listColorReskinV3 = MakeDefaultPalette();
+    board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
+}
+
+} // namespace
+
+void RegisterAll() {
+    engine::SceneManager::Register(CONTROLLER_SCENE, BuildControllerScene);
+    engine::SceneManager::Register(GAME_SCENE, BuildGameScene);
+}
+
+} // namespace Kelvo::Scenes

@@ -1,0 +1,85 @@
+#include "wsp/Ball.h"
+
+#include "game/GamePlayGroup.h"
+#include "wsp/BallRender.h"
+#include "wsp/WaterSortPuzzle.h"
+
+#include <fmt/format.h>
+
+namespace Kelvo::WSP {
+
+BallRender2D* Ball::render2D() const { return sceneObject().GetComponentInChildren<BallRender2D>(true); }
+BallRender3D* Ball::render3D() const { return sceneObject().GetComponentInChildren<BallRender3D>(true); }
+
+void Ball::SetBallColorID(int id) {
+    colorID = id;
+    const ListBallColorConfig* palette = board && board->listColor ? board->listColor.get() : nullptr;
+    if (!palette) return;
+    if (auto* r = render2D()) r->SetColor(*palette, id);
+    if (auto* r = render3D()) r->SetColor(*palette, id);
+}
+
+void Ball::ShowSpin() {
+    if (auto* r = render2D()) r->isAnimSpin = true;
+    if (auto* r = render3D()) r->isAnimSpin = true;
+}
+
+void Ball::ShowNormal() {
+    if (auto* r = render2D()) r->ShowNormal();
+    if (auto* r = render3D()) r->ShowNormal();
+}
+
+void Ball::SetBlindMode() {
+    isShowBlind = true;
+    if (auto* r = render2D()) r->SetBlindMode();
+    if (auto* r = render3D()) r->SetBlindMode();
+}
+
+void Ball::ShowSpriteFromBlindMode() {
+    if (!isShowBlind) return;
+    isShowBlind = false;
+    if (auto* r = render2D()) r->Reveal();
+    if (auto* r = render3D()) r->Reveal();
+}
+
+bool Ball::IsAnimSpin() const {
+    if (auto* r = render2D()) return r->isAnimSpin;
+    if (auto* r = render3D()) return r->isAnimSpin;
+    return false;
+}
+
+std::string Ball::MoveId() const { return fmt::format("BallMove_{}", GetInstanceID()); }
+
+void Ball::EndMovingCount() {
+    if (!m_CountsAsMoving) return;
+    m_CountsAsMoving = false;
+    if (GamePlayGroup* g = GamePlay()) --g->countMoving;
+}
+
+engine::Sequence Ball::MoveTo(engine::Vector3 pos, float time, engine::Ease ease) {
+    // Replacing a flight abandons its end steps, so settle its count here or
+    // countMoving would stay above zero with the board at rest.
+    engine::Tweens::Kill(MoveId(), false);
+    EndMovingCount();
+
+    engine::Ref<Ball> self(this);
+    engine::Sequence seq = engine::Tweens::CreateSequence();
+    seq.SetId(MoveId()).SetTarget(&sceneObject());
+    seq.AppendCallback([self] {
+        if (!self) return;
+        if (GamePlayGroup* g = self->GamePlay()) ++g->countMoving;
+        self->m_CountsAsMoving = true;
+        if (auto* r = self->render2D()) r->SetSortingOrder(1);
+    });
+    seq.Append(engine::Tweens::Move(transform(), pos, time).SetEase(ease));
+    seq.AppendCallback([self] {
+        if (!self) return;
+        if (auto* r = self->render2D()) r->SetSortingOrder(0);
+        self->EndMovingCount();
+    });
+    return seq;
+}
+
+void Ball::OnDestroy() { engine::Tweens::Kill(MoveId(), false); }
+
+} // namespace Kelvo::WSP

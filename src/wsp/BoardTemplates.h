@@ -1,0 +1,43 @@
+#pragma once
+// The authored tube and ball templates, built in code. Sizes are world units:
+// a ball is 1 unit across, slots are 1.1 apart, a full tube is 5 units tall.
+#include "engine/core/SceneObject.h"
+#include "engine/core/Sprite.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kelvo::WSP {
+
+struct BoardArt {
+    /// Tube bodies for capacity 1..4 (index capacity-1), drawn bottom-aligned.
+    std::vector<std::shared_ptr<engine::Sprite>> tubeSprites;
+    /// Glass drawn in front of the balls, by capacity like the bodies (optional).
+    std::vector<std::shared_ptr<engine::Sprite>> tubeFrontSprites;
+    std::shared_ptr<engine::Sprite> tubeBottom;
+    std::shared_ptr<engine::Sprite> hintTrue, hintFalse;
+    std::shared_ptr<engine::Sprite> iconFreeAddTube;
+};
+
+namespace TemplateMetrics {
+inline constexpr int SLOTS = 4;
+inline constexpr float BALL = 1.0f;
+inline constexpr float SLOT_PITCH = 1.1f;
+inline constexpr float TUBE_WIDTH = 1.3f;
+inline constexpr float TUBE_MARGIN = 0.6f; ///< glass above the top ball and below the bottom one
+inline constexpr float TubeHeight(int capacity) { return capacity * SLOT_PITCH + TUBE_MARGIN; }
+inline constexpr float FULL_HEIGHT = SLOTS * SLOT_PITCH + TUBE_MARGIN;
+inline constexpr float BOTTOM_Y = -FULL_HEIGHT / 2;
+/// Slot anchor i (0 = highest of a full tube), local y.
+inline constexpr float SlotY(int i) { return (SLOTS - 1) * SLOT_PITCH / 2 - i * SLOT_PITCH; }
+inline constexpr float LIFT_Y = FULL_HEIGHT / 2 + 0.9f;
+} // namespace TemplateMetrics
+
+/// An inactive tube template under `parent`: body, bottom, anchor holder with
+/// four slots and the lift point, ball holder, hint markers, free add-tube
+/// icon and its three boxes.
+engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt& art);
+/// An inactive ball template carrying the 2D look.
+engine::SceneObject* BuildBallTemplate(engine::Transform* parent);
+
+} // namespace Kelvo::WSP

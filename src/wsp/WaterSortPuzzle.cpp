@@ -1,0 +1,605 @@
+#include "wsp/WaterSortPuzzle.h"
+
+#include "wsp/Ball.h"
+#include "wsp/BallRender.h"
+#include "wsp/BoardLinks.h"
+#include "wsp/ListBallColorConfig.h"
+#include "wsp/Tube.h"
+#include "wsp/gen/RandomPro.h"
+
+#include "core/EventController.h"
+#include "core/EventList.h"
+#include "core/EventRx.h"
+#include "core/Pool.h"
+#include "data/Game.h"
+#include "data/PlayerSecret.h"
+#include "game/GamePlayGroup.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <limits>
+#include <set>
+
+namespace Kelvo::WSP {
+
+bool WaterSortPuzzle::IsLocated = false;
+
+namespace {
+using engine::Ease;
+
+int DistinctCount(const std::vector<int>& v) { return static_cast<int>(std::set<int>(v.begin(), v.end()).size()); }
+
+/// A tiny level used only until a level source is given.
+LevelData FallbackLevel() {
+    LevelData d;
+    d.numberTube = 5;
+    d.tubes = {{{0, 1, 2, 0}, 0}, {{1, 2, 0, 1}, 0}, {{2, 0, 1, 2}, 0}};
+    return d;
+}
+} // namespace
+
+void WaterSortPuzzle::LocateGroup() {
+    Pool::Set<WaterSortPuzzle>(this);
+    IsLocated = true;
+}
+
+bool WaterSortPuzzle::IsActive() const { return sceneObject().activeInHierarchy(); }
+
+engine::Camera* WaterSortPuzzle::MainCamera() const {
+    if (GamePlayGroup* g = GamePlay(); g && g->mainCamera) return g->mainCamera.Get();
+    return engine::Camera::main();
+}
+
+// ====================================================================== spawn
+
+void WaterSortPuzzle::SpawnLevel(int level) {
+    if (isSwapGameMode && level == currentLevel) {
+        isSwapGameMode = false;
+        SetListTubePosition();
+        return;
+    }
+    isSwapGameMode = false;
+    currentLevel = level;
+    customLevel = nullptr;
+    isBlindMode = level >= 5 && (level - 5) % 3 == 0;
+    LevelData data = GetLevelData(level);
+    SpawnLevel(data, fmt::format("Level-{}", level), listColorReskinV3, isBlindMode);
+}
+
+LevelData WaterSortPuzzle::GetLevelData(int level) const {
+    if (levelSource) return levelSource(level);
+    return FallbackLevel();
+}
+
+void WaterSortPuzzle::ClearLevel() {
+    for (auto* row : {&sampleRow0, &sampleRow1, &sampleRow2})
+        if (*row) (*row)->SetActive(false);
+    if (m_LevelObject) engine::SceneObject::Destroy(m_LevelObject.Get());
+    m_LevelObject = nullptr;
+    listTube.clear();
+    listBall.clear();
+    currentBall = nullptr;
+    bonusTubeAdded = nullptr;
+    m_ListColorComplete.clear();
+    moveHistory.Clear();
+}
+
+void WaterSortPuzzle::BeginLevelObject(const std::string& levelName, std::shared_ptr<ListBallColorConfig> palette,
+                                       bool blindMode, const LevelData& data) {
+    ClearLevel();
+    m_LevelObject = engine::SceneObject::Create(levelName, &transform());
+    listColor = std::move(palette);
+    isBlindMode = blindMode;
+    levelData = data;
+}
+
+Tube* WaterSortPuzzle::CreateTube(int index) {
+    if (!tubeTemplate || !m_LevelObject) return nullptr;
+    engine::SceneObject* obj = engine::SceneObject::Instantiate(*tubeTemplate, &m_LevelObject->transform());
+    obj->name = fmt::format("Tube-{}", index);
+    obj->SetActive(true);
+    Tube* tube = obj->GetComponent<Tube>();
+    tube->board = this;
+    tube->ballTemplate = ballTemplate;
+    tube->Init();
+    tube->SetEnable(true);
+    listTube.push_back(tube);
+    return tube;
+}
+
+void WaterSortPuzzle::SpawnLevel(const LevelData& data, const std::string& levelName,
+                                 std::shared_ptr<ListBallColorConfig> palette, bool blindMode) {
+    BeginLevelObject(levelName, std::move(palette), blindMode, data);
+    for (int i = 0; i < data.numberTube; ++i) {
+        Tube* tube = CreateTube(i);
+        if (!tube) {
+            engine::Log::Error("WaterSortPuzzle: no tube template to build the level");
+            break;
+        }
+        if (i < static_cast<int>(data.tubes.size())) {
+            const TubeData& t = data.tubes[i];
+            if (t.tubeSize != 0) tube->size = t.tubeSize;
+            tube->UpdateTubeSprite();
+            tube->SpawnBall(t.liquids, isBlindMode);
+        } else {
+            tube->UpdateTubeSprite();
+        }
+    }
+    listBall.clear();
+    for (Tube* t : listTube) listBall.insert(listBall.end(), t->listBall.begin(), t->listBall.end());
+    SetListTubePosition();
+    PostSpawnLevel();
+}
+
+void WaterSortPuzzle::PostSpawnLevel() {
+    currentBall = nullptr;
+    isCanMove = true;
+    GamePlayGroup* gameplay = GamePlay();
+    auto player = PlayerData();
+    if (gameplay && gameplay->IsHaveAddTube() && player)
+        SetBonusAddTube(player->wsp.minorTubeLevel);
+    else
+        RemoveBonusAddTube();
+    if (IScreenInGame* s = Links::Screen()) {
+        s->SetCanUndo(false, true);
+        s->SetCanAddTube(IsCanAddTube());
+        s->SetCanShuffle(IsCanShuffle());
+    }
+    if (gameplay) gameplay->countMoving = 0;
+}
+
+std::vector<engine::SpriteRenderer*> WaterSortPuzzle::GetSpriteRenderers() const {
+    if (!m_LevelObject) return {};
+    return m_LevelObject->GetComponentsInChildren<engine::SpriteRenderer>(true);
+}
+
+// ====================================================================== input and taps
+
+Tube* WaterSortPuzzle::PickTube(engine::Vector2 world) const {
+    Tube* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Tube* t : listTube) {
+        engine::BoxCollider2D* box = t->tubeHitBox.Get();
+        if (!box) continue;
+        float d = box->Distance(world);
+        if (d < bestDistance) { // strict: the earliest tube wins a tie
+            bestDistance = d;
+            best = t;
+        }
+    }
+    return bestDistance < PICK_DISTANCE ? best : nullptr;
+}
+
+void WaterSortPuzzle::Update() {
+    GamePlayGroup* gameplay = GamePlay();
+    if (!gameplay || !gameplay->IsInGame() || !engine::Input::GetPointerDown()) return;
+    engine::Camera* cam = MainCamera();
+    if (!cam) return;
+    engine::Vector3 world = cam->ScreenToWorldPoint(engine::Input::pointerPosition());
+    if (Tube* t = PickTube({world.x, world.y})) t->HandleOnClick();
+}
+
+void WaterSortPuzzle::OnTubeTapped(Tube& tube) {
+    if (!tube.isEnable) {
+        OnFreeAddTubeClick();
+        return;
+    }
+    Ball* sel = currentBall;
+    if (!sel) {
+        if (tube.TopBall() && tube.isCanMoveIn) SelectBallMoveUp(tube);
+        return;
+    }
+    if (sel->tube == &tube) {
+        SelectBallReturnDown(tube);
+        return;
+    }
+    auto game = Game();
+    bool freeRule = game && game->isFreeRule;
+    if (tube.CanDrop(sel, freeRule)) {
+        if (tube.isCanMoveIn) SelectBallMoveToThisTube(tube);
+        return;
+    }
+    SelectBallReturnDown(*sel->tube);
+    if (tube.TopBall()) SelectBallMoveUp(tube);
+}
+
+void WaterSortPuzzle::SelectBallMoveUp(Tube& tube) {
+    Ball* ball = tube.TopBall();
+    tube.StopCurrentTweenMove();
+    currentBall = ball;
+    isCanMove = false;
+    isSelectingBall = true;
+    ball->ShowSpin();
+    if (auto* s = Links::Sound()) s->PlaySoundScrew();
+    engine::Ref<Ball> ballRef(ball);
+    engine::Sequence lift = tube.MoveBallAboveTube(*ball, Ease::InOutQuad);
+    lift.AppendCallback([this, ballRef] {
+        isCanMove = true;
+        OnBallBringUp();
+        currentBall = ballRef.Get();
+    });
+    CheckShowHintCanMove();
+    EventController::RaiseEvent(EventList::GamePlay::WSP_SELECT_BALL, EventParam());
+}
+
+void WaterSortPuzzle::SelectBallReturnDown(Tube& tube) {
+    Ball* ball = currentBall;
+    if (!ball) return;
+    tube.StopCurrentTweenMove();
+    isCanMove = false;
+    isSelectingBall = false;
+    tube.isCanMoveIn = true;
+    engine::Ref<Ball> ballRef(ball);
+    engine::Ref<Tube> tubeRef(&tube);
+    engine::Sequence down = tube.MoveBallDownTube(*ball, Ease::InOutQuad);
+    down.AppendCallback([this, ballRef, tubeRef] {
+        if (ballRef) ballRef->ShowNormal();
+        if (tubeRef) CheckShowCompleteConfetti(*tubeRef);
+        isCanMove = true;
+        OnBallPutDown(false);
+    });
+    currentBall = nullptr;
+    HideHintCanMove();
+}
+
+void WaterSortPuzzle::SelectBallMoveToThisTube(Tube& to) {
+    Ball* selected = currentBall;
+    Tube& from = *selected->tube;
+    from.StopCurrentTweenMove();
+    isCanMove = false;
+    isSelectingBall = false;
+
+    auto game = Game();
+    int allowance = game && game->isMultipleMove ? to.FreeSlotCount() : 1;
+    int count = from.CountCarried(selected, allowance);
+    std::vector<Ball*> carried(from.listBall.begin(), from.listBall.begin() + count);
+    moveHistory.AddMove(selected, &from, &to, count);
+    from.isCanMoveIn = true;
+
+    engine::Sequence combined = engine::Tweens::CreateSequence();
+    combined.SetTarget(m_LevelObject.Get());
+    for (int i = 0; i < count; ++i) {
+        Ball* b = carried[i];
+        engine::Ref<Ball> ref(b);
+        engine::Sequence one = engine::Tweens::CreateSequence();
+        if (i > 0) {
+            b->ShowSpin();
+            one.AppendCallback([ref] {
+                if (ref) ref->ShowSpin();
+            });
+            one.Append(from.MoveBallAboveTube(*b, Ease::InOutQuad));
+        }
+        one.Append(to.MoveBallOtherTube(*b));
+        one.AppendCallback([ref] {
+            if (ref) ref->ShowNormal();
+        });
+        combined.Insert(i * 0.1f, one);
+    }
+    engine::Ref<Tube> fromRef(&from), toRef(&to);
+    combined.AppendCallback([this, carried, fromRef, toRef] {
+        if (std::find(carried.begin(), carried.end(), currentBall) != carried.end()) currentBall = nullptr;
+        if (!fromRef || !toRef) return;
+        fromRef->isCanMoveIn = true;
+        toRef->isCanMoveIn = true;
+        CheckShowCompleteConfetti(*toRef);
+        isCanMove = true;
+        OnBallPutDown(false);
+        OnBallChangeTube(false);
+        if (toRef->IsCompleteFull()) OnTubeComplete(*toRef);
+        CheckWin();
+    });
+
+    currentBall = nullptr;
+    HideHintCanMove();
+    EventController::RaiseEvent(EventList::GamePlay::WSP_SELECT_TUBE, EventParam());
+}
+
+void WaterSortPuzzle::CheckShowCompleteConfetti(Tube& tube) {
+    if (tube.IsCompleteFull()) {
+        if (auto* v = Links::Vibration()) v->PlayWin();
+        if (auto* c = Links::Confetti()) c->ShowAtPosition(tube.transform().position());
+        bool anyHidden = std::any_of(tube.listBall.begin(), tube.listBall.end(), [](Ball* b) { return b->isShowBlind; });
+        if (anyHidden)
+            for (Ball* b : tube.listBall) b->ShowSpriteFromBlindMode();
+    } else if (auto* v = Links::Vibration()) {
+        v->PlayImpact();
+    }
+}
+
+// ====================================================================== bookkeeping and win
+
+int WaterSortPuzzle::GetCountTubeContain(int colorID) const {
+    int n = 0;
+    for (const Tube* t : listTube)
+        n += std::any_of(t->listBall.begin(), t->listBall.end(), [colorID](const Ball* b) { return b->colorID == colorID; });
+    return n;
+}
+
+void WaterSortPuzzle::SetPlayerData(const std::function<void(PlayerSecret&)>& action) {
+    if (auto p = PlayerData(); p && action) action(*p);
+    EventController::RaiseEvent(EventList::SAVE_DATA, EventParam());
+}
+
+void WaterSortPuzzle::OnBallBringUp() {
+    if (IScreenInGame* s = Links::Screen()) {
+        s->SetCanUndo(true, false);
+        s->SetCanShuffle(false);
+    }
+}
+
+void WaterSortPuzzle::OnBallPutDown(bool isUndo) {
+    if (IScreenInGame* s = Links::Screen()) {
+        s->SetCanUndo(IsCanUndoLastMove(), isUndo);
+        s->SetCanShuffle(IsCanShuffle());
+    }
+}
+
+void WaterSortPuzzle::OnBallChangeTube(bool isUndo) {
+    if (isUndo) return;
+    if (GamePlayGroup* g = GamePlay())
+        g->SetPlayerData([](PlayerSecret& p) { ++p.GetLevelModePlayInfo().countMove; });
+    EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_BALL_MOVE, "");
+}
+
+void WaterSortPuzzle::OnTubeComplete(Tube& tube) {
+    int color = tube.ColorID();
+    if (std::find(m_ListColorComplete.begin(), m_ListColorComplete.end(), color) != m_ListColorComplete.end()) return;
+    m_ListColorComplete.push_back(color);
+    EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_TUBE_COMPLETE, "");
+}
+
+void WaterSortPuzzle::CheckWin() {
+    GamePlayGroup* g = GamePlay();
+    if ((g && g->IsWin()) || !IsActive()) return;
+    if (std::any_of(listBall.begin(), listBall.end(), [](Ball* b) { return b->IsAnimSpin(); })) return;
+    if (std::all_of(listTube.begin(), listTube.end(), [](Tube* t) { return t->IsCompleteFullOrEmpty(); })) OnWinLevel();
+}
+
+void WaterSortPuzzle::OnWinLevel() {
+    if (auto* s = Links::Sound()) s->PlayWin();
+    isCanMove = false;
+    SetPlayerData([](PlayerSecret& p) { p.wsp.minorTubeLevel = 0; });
+    for (Ball* b : listBall) b->ShowSpriteFromBlindMode();
+    EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN, EventParam());
+}
+
+// ====================================================================== hints
+
+void WaterSortPuzzle::CheckShowHintCanMove() {
+    if (!isShowHintCanMove || !currentBall) return;
+    for (Tube* t : listTube) {
+        if (!t->isEnable || t == currentBall->tube) continue;
+        bool good = t->IsShouldShowHintMoveIn(currentBall);
+        if (t->hintTrue) t->hintTrue->SetActive(good);
+        if (t->hintFalse) t->hintFalse->SetActive(!good);
+    }
+}
+
+void WaterSortPuzzle::HideHintCanMove() {
+    for (Tube* t : listTube) {
+        if (t->hintTrue) t->hintTrue->SetActive(false);
+        if (t->hintFalse) t->hintFalse->SetActive(false);
+    }
+}
+
+// ====================================================================== undo and boosters
+
+bool WaterSortPuzzle::IsCanUndoLastMove() const {
+    if (!moveHistory.IsCanUndoLastMove()) return false;
+    return currentBall ? isSelectingBall : isCanMove;
+}
+
+void WaterSortPuzzle::UndoLastMove() {
+    if (currentBall && isSelectingBall) {
+        SelectBallReturnDown(*currentBall->tube);
+        isSelectingBall = false;
+        currentBall = nullptr;
+    }
+    Ball* ball;
+    Tube* now;
+    Tube* back;
+    int number;
+    if (!moveHistory.UndoLastMove(ball, now, back, number)) return;
+    number = std::min<int>(number, static_cast<int>(now->listBall.size()));
+    std::vector<Ball*> balls(now->listBall.begin(), now->listBall.begin() + number);
+
+    now->StopCurrentTweenMove();
+    isCanMove = false;
+    if (IScreenInGame* s = Links::Screen()) s->SetCanUndo(false, false);
+    EventRx<std::string>::SendEvent(EventList::GamePlay::UNDO_MOVE, "");
+
+    engine::Sequence combined = engine::Tweens::CreateSequence();
+    combined.SetTarget(m_LevelObject.Get());
+    for (int i = 0; i < number; ++i) {
+        Ball* b = balls[i];
+        engine::Ref<Ball> ref(b);
+        engine::Sequence one = engine::Tweens::CreateSequence();
+        one.AppendCallback([ref] {
+            if (ref) ref->ShowSpin();
+        });
+        one.Append(now->MoveBallAboveTube(*b, Ease::InOutQuad));
+        one.Append(back->MoveBallOtherTube(*b));
+        one.AppendCallback([ref] {
+            if (ref) ref->ShowNormal();
+        });
+        combined.Insert(i * 0.1f, one);
+    }
+    engine::Ref<Tube> nowRef(now);
+    combined.AppendCallback([this, nowRef] {
+        if (nowRef) nowRef->isCanMoveIn = true;
+        isCanMove = true;
+        OnBallPutDown(true);
+        OnBallChangeTube(true);
+        CheckWin();
+    });
+    HideHintCanMove();
+}
+
+bool WaterSortPuzzle::IsCanAddTube() const {
+    auto p = PlayerData();
+    int level = p ? p->wsp.minorTubeLevel : 0;
+    return level < (bonusTubeAdded ? bonusTubeAdded->MaxSize() : 4);
+}
+
+Tube* WaterSortPuzzle::GetBonusAddTube() {
+    if (bonusTubeAdded) return bonusTubeAdded;
+    Tube* t = CreateTube(static_cast<int>(listTube.size()));
+    if (!t) return nullptr;
+    SetListTubePosition();
+    bonusTubeAdded = t;
+    return t;
+}
+
+void WaterSortPuzzle::SetBonusAddTube(int addTubeLevel) {
+    int capacity;
+    bool enable;
+    if (addTubeLevel > 0) {
+        capacity = addTubeLevel;
+        enable = true;
+    } else if (auto g = Game(); g && g->isPrevewAddTube) {
+        capacity = 1;
+        enable = false;
+    } else {
+        return;
+    }
+    Tube* t = GetBonusAddTube();
+    if (!t) return;
+    t->SetTubeSize(capacity);
+    t->UpdateTubeSprite();
+    t->SetEnable(enable);
+    if (t->iconFreeAddTube) t->iconFreeAddTube->SetActive(false);
+}
+
+void WaterSortPuzzle::RemoveBonusAddTube() {
+    Tube* t = GetBonusAddTube();
+    if (!t) return;
+    t->sceneObject().SetActive(false);
+    bonusTubeAdded = nullptr;
+    listTube.erase(std::remove(listTube.begin(), listTube.end(), t), listTube.end());
+    engine::SceneObject::Destroy(&t->sceneObject());
+    SetListTubePosition();
+}
+
+void WaterSortPuzzle::AddTube() {
+    SetPlayerData([](PlayerSecret& p) { ++p.wsp.minorTubeLevel; });
+    if (auto p = PlayerData()) SetBonusAddTube(p->wsp.minorTubeLevel);
+}
+
+void WaterSortPuzzle::SetFreeAddTube() {
+    auto g = Game();
+    auto p = PlayerData();
+    if (!g || !p || !g->isFreeAddTubeIcon || p->wsp.minorTubeLevel > 0) return;
+    if (Tube* t = GetBonusAddTube(); t && t->iconFreeAddTube) t->iconFreeAddTube->SetActive(true);
+}
+
+void WaterSortPuzzle::OnFreeAddTubeClick() {
+    if (!IsCanAddTube()) return;
+    auto g = Game();
+    auto p = PlayerData();
+    if (!g || !p || !g->isFreeAddTubeIcon || p->wsp.numberAddTube <= 0) {
+        if (IScreenInGame* s = Links::Screen()) s->ShakeBtnAddTube();
+        return;
+    }
+    AddTube();
+    SetPlayerData([](PlayerSecret& pl) { --pl.wsp.numberAddTube; });
+    if (IScreenInGame* s = Links::Screen()) s->SetNumberAddTube(p->wsp.numberAddTube);
+}
+
+std::vector<int> WaterSortPuzzle::GetListBallColorCanShuffle() {
+    for (Tube* t : listTube) t->CheckBallMatchColor();
+    std::vector<int> colors;
+    for (Ball* b : listBall)
+        if (b->isShuffle) colors.push_back(b->colorID);
+    return colors;
+}
+
+bool WaterSortPuzzle::IsCanShuffle() {
+    GamePlayGroup* g = GamePlay();
+    if (g && g->IsWin()) return false;
+    return DistinctCount(GetListBallColorCanShuffle()) > 1;
+}
+
+void WaterSortPuzzle::ShuffleUnmatchColor() {
+    GamePlayGroup* g = GamePlay();
+    if (g && g->IsWin()) return;
+    std::vector<int> colors = GetListBallColorCanShuffle();
+    int distinct = DistinctCount(colors);
+    if (distinct < 2) {
+        engine::Log::Errorf("No ball to shuffle: {}", distinct);
+        return;
+    }
+    const std::vector<int> before = colors;
+    RandomPro rng;
+    for (int i = 0; i < 50; ++i) {
+        rng.Shuffle(colors);
+        if (colors != before) break;
+    }
+    size_t next = 0;
+    for (Ball* b : listBall)
+        if (b->isShuffle) b->SetBallColorID(colors[next++]);
+    CheckWin();
+}
+
+// ====================================================================== layout and camera
+
+int WaterSortPuzzle::RowsFor(int tubeCount) const {
+    int rows = 0;
+    for (const auto& [minTubes, r] : numberTubeToRows)
+        if (minTubes <= tubeCount) rows = r;
+    return rows;
+}
+
+void WaterSortPuzzle::SetListTubePosition() {
+    int n = static_cast<int>(listTube.size());
+    if (n == 0) return;
+    int rows = RowsFor(n);
+    int base = rows > 0 && n >= rows ? n / rows : 1;
+    std::vector<int> rowCounts;
+    for (int left = n; left > 0;) {
+        int take = std::min(left, left % base != 0 ? base + 1 : base);
+        rowCounts.push_back(take);
+        left -= take;
+    }
+    int first = rowCounts.front();
+    float spacing = std::clamp(3.f - (first - 3) * 0.5f, 1.8f, 3.f);
+    float h = 0;
+    if (tubeTemplate)
+        if (Tube* tpl = tubeTemplate->GetComponent<Tube>(); tpl && tpl->tubeSizeMin) h = tpl->tubeSizeMin->size.y;
+
+    int index = 0;
+    for (size_t r = 0; r < rowCounts.size(); ++r) {
+        int d = rows - 1 - static_cast<int>(r);
+        float y = ROW_PITCH * d - ROW_PITCH * rows / 2.f + ROW_PITCH / 2.f - h / 2.f;
+        int m = rowCounts[r];
+        for (int j = 0; j < m; ++j, ++index) {
+            Tube* t = listTube[index];
+            t->rowID = d;
+            t->transform().localPosition = {spacing / 2.f + spacing * j - spacing * m / 2.f, y, 0};
+        }
+    }
+    SetCameraFitLevelSize({spacing * first, ROW_PITCH * rows}, 1.f);
+}
+
+void WaterSortPuzzle::SetCameraFitLevelSize(engine::Vector2 levelSize, float scale) {
+    auto g = Game();
+    if (!g || !g->isCameraAutoFit) return;
+    engine::Camera* cam = MainCamera();
+    if (!cam) return;
+    engine::Vector2 viewSize{static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+    engine::Vector2 viewCenter{0, 0};
+    if (IScreenInGame* s = Links::Screen()) {
+        viewSize = s->GetGameViewSize();
+        viewCenter = s->GetGameViewCenter();
+    }
+    transform().localPosition = {0, viewCenter.y, 0};
+    float viewAspect = viewSize.y > 0 ? viewSize.x / viewSize.y : 1.f;
+    float levelAspect = levelSize.y > 0 ? levelSize.x / levelSize.y : 1.f;
+    float width = levelAspect >= viewAspect ? levelSize.x : levelSize.y * viewAspect * 1.01f;
+    cam->orthographicSize = std::clamp(width * scale * 0.525f / cam->aspect(), 10.f, 30.f);
+}
+
+} // namespace Kelvo::WSP

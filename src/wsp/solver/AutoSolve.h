@@ -1,0 +1,76 @@
+#pragma once
+// Solves a ball-sort level on a worker thread and hands the solution back on
+// the main thread. A development aid: the board starts it by hand and replays
+// the moves it is given.
+#include "wsp/solver/LevelInput.h"
+#include "wsp/solver/Move.h"
+#include "wsp/solver/Search.h"
+#include "wsp/solver/Tube.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Kelvo::WSP::Solver {
+
+/// Every member is called on the main thread.
+class AutoSolve {
+public:
+    float solveMaxTimeSeconds = 120.0f;
+    int solveMaxTryCount = 10'000'000;
+    bool isStopOnFirstResult = false;
+
+    /// Runs on the main thread, from engine::Dispatcher::Drain, when a solve
+    /// finishes with a solution. Not called for a solve that found none ("AutoSolve:
+    /// found no result" is logged) or that StopSolveLevel ended.
+    std::function<void(const SolveResult&)> onAutoSolveDone;
+
+    AutoSolve();
+    /// Stops a running solve and waits for its worker; a result still queued
+    /// for the main thread is dropped.
+    ~AutoSolve();
+    AutoSolve(const AutoSolve&) = delete;
+    AutoSolve& operator=(const AutoSolve&) = delete;
+
+    /// Starts solving `level` with the current settings. Refused, with the error
+    /// "Cannot Solve when running another Solve", while a solve runs; returns
+    /// whether it started. The level is copied before this returns.
+    bool SolveLevel(const LevelInput& level);
+    /// Ends the running solve; it delivers nothing, and neither does a solve that
+    /// finished but whose result has not reached the main thread yet. Returns at
+    /// once: the worker notices within a few milliseconds, and the next SolveLevel
+    /// waits for it.
+    void StopSolveLevel();
+
+    /// A solve was started and has neither finished nor been stopped.
+    bool IsRunning() const { return m_IsRunning.load(); }
+    /// The worker thread is still at work (also while it winds down after a stop).
+    bool IsWorkerBusy() const { return m_WorkerBusy.load(); }
+    /// The solver's tubes of the last SolveLevel.
+    const std::vector<Tube>& GetTubes() const { return m_Tubes; }
+    /// The last result delivered on the main thread, found or not.
+    const SolveResult& GetLastResult() const { return m_LastResult; }
+    SolveSettings GetSettings() const;
+
+private:
+    void StartThreadSolve(std::vector<Tube> tubes, SolveSettings settings, std::weak_ptr<AutoSolve*> alive,
+                          int generation);
+    void OnSolveFinished(SolveResult result, int generation);
+    void JoinWorker();
+
+    std::vector<Tube> m_Tubes;
+    SolveResult m_LastResult;
+    std::thread m_Thread;
+    std::atomic<bool> m_IsRunning{false};
+    std::atomic<bool> m_WorkerBusy{false};
+    std::atomic<bool> m_StopRequested{false};
+    int m_Generation = 0;        ///< counts SolveLevel calls
+    int m_StoppedGeneration = 0; ///< the last one StopSolveLevel ended
+    /// Results posted to the main thread hold it weakly, so one that arrives
+    /// after this object is gone is dropped.
+    std::shared_ptr<AutoSolve*> m_Alive;
+};
+
+} // namespace Kelvo::WSP::Solver

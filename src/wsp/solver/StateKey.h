@@ -1,0 +1,116 @@
+#pragma once
+// Positions of the search as small exact keys.
+//
+// A tube's contents are interned: the empty tube is code 0 and a tube with one
+// more ball on top is a child code, so a move changes one integer per tube and
+// everything the search asks of a tube (count, top colour, top run) is a table
+// read. A position's key is its tube codes in ascending order, kept sorted as
+// tubes change, so positions that differ only by the order of their tubes are
+// one state; equal keys mean equal positions, never a hash collision.
+#include "wsp/solver/Tube.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kelvo::WSP::Solver {
+
+class TubeCodes {
+public:
+    struct Info {
+        uint32_t parent; ///< the code with the top ball removed
+        int32_t top;     ///< colour rank of the top ball
+        int32_t count;   ///< balls
+        int32_t run;     ///< length of the run of equal colours at the top
+    };
+
+    /// Colours are ranks in [0, colourCount).
+    explicit TubeCodes(int colourCount);
+
+    uint32_t Push(uint32_t code, int colour);
+    uint32_t Pop(uint32_t code) const { return m_Info[code].parent; }
+    const Info& Get(uint32_t code) const { return m_Info[code]; }
+    /// The top colour the empty tube reports (a colour rank, or -1 for none).
+    void SetEmptyTop(int colour) { m_Info[0].top = colour; }
+    size_t CodeCount() const { return m_Info.size(); }
+
+private:
+    int m_ColourCount;
+    std::vector<Info> m_Info;
+    std::vector<uint32_t> m_Child; ///< m_Child[code * colourCount + colour], 0 = not interned yet
+};
+
+/// The tube codes of a position in ascending order, updated one tube at a time,
+/// with a hash that does not depend on the order of the tubes.
+class SortedCodes {
+public:
+    explicit SortedCodes(std::vector<uint32_t> codes);
+    /// One tube that held `oldCode` now holds `newCode`.
+    void Replace(uint32_t oldCode, uint32_t newCode);
+    const uint32_t* Data() const { return m_Sorted.data(); }
+    int Size() const { return static_cast<int>(m_Sorted.size()); }
+    uint64_t Hash() const { return m_Hash; }
+
+    /// Saves the key on an internal stack; Restore() brings back the last one saved.
+    void Save();
+    void Restore();
+
+private:
+    static uint64_t Mix(uint32_t code);
+
+    std::vector<uint32_t> m_Sorted;
+    uint64_t m_Hash = 0;
+    std::vector<uint32_t> m_SavedCodes;
+    std::vector<uint64_t> m_SavedHash;
+};
+
+/// A level's tubes in the search's terms. Colour ids are ranked in ascending
+/// order, so the encoding depends only on the multiset of colours, not on where
+/// they stand.
+struct EncodedPosition {
+    std::vector<int> colourOfRank;
+    TubeCodes codes{0};
+    std::vector<uint32_t> tubeCodes; ///< one per tube, in board order
+    int RankOf(int colour) const; ///< -1 for a colour the level does not hold
+};
+EncodedPosition Encode(const std::vector<Tube>& tubes);
+
+/// Keys of the positions of one level, made as the search makes them. Codes are
+/// interned in the order contents are first seen, so keys are comparable only
+/// between positions keyed by the same object.
+class StateKeys {
+public:
+    /// Takes the colours from `level`; later positions must hold the same balls.
+    explicit StateKeys(const std::vector<Tube>& level);
+    std::vector<uint32_t> Of(const std::vector<Tube>& position);
+
+private:
+    EncodedPosition m_Pos;
+};
+
+/// Map from position key to the shortest path length at which the position was
+/// expanded. Open addressing with the keys stored in the table itself, so a
+/// lookup touches one place in memory.
+class StateSet {
+public:
+    /// Keys are `length` codes long.
+    explicit StateSet(int length);
+    /// True (and `depth` recorded) when the position is new or was last expanded
+    /// at a longer path; false when it was expanded at `depth` or shorter.
+    /// `hash` is any hash of the key; equal keys must come with equal hashes.
+    bool Visit(const uint32_t* key, uint64_t hash, uint32_t depth);
+    size_t Size() const { return m_Size; }
+
+private:
+    // A slot is [hash tag, depth + 1 (0 = free), key...].
+    static constexpr size_t HEADER = 2;
+    void Grow();
+
+    size_t m_Length;
+    size_t m_Stride;
+    size_t m_Mask;
+    size_t m_Size = 0;
+    std::vector<uint32_t> m_Table;
+    std::vector<uint64_t> m_Hashes; ///< per entry, in insertion order, to rebuild the table
+};
+
+} // namespace Kelvo::WSP::Solver

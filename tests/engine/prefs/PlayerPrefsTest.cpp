@@ -1,0 +1,362 @@
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SqlitePrefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <mutex>
+
+namespace fs = std::filesystem;
+using engine::LogType;
+using engine::PlayerPrefs;
+using engine::PrefType;
+
+namespace {
+
+struct LogLine {
+    LogType type;
+    std::string text;
+};
+
+class PlayerPrefsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kelvo-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_Dir = pattern;
+        engine::Log::SetConsoleEnabled(false);
+        m_Listener = engine::Log::AddListener([this](const std::string& m, const std::string&, LogType t, double) {
+            std::lock_guard lock(m_Mutex);
+            m_Lines.push_back({t, m});
+        });
+    }
+    void TearDown() override {
+        engine::Log::RemoveListener(m_Listener);
+        engine::Log::SetConsoleEnabled(true);
+        PlayerPrefs::Close();
+        std::error_code ec;
+        fs::permissions(m_Dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_Dir, ec);
+    }
+
+    std::vector<LogLine> Errors() {
+        std::lock_guard lock(m_Mutex);
+        std::vector<LogLine> out;
+        for (auto& l : m_Lines)
+            if (l.type == LogType::Error) out.push_back(l);
+        return out;
+    }
+    void ClearLog() {
+        std::lock_guard lock(m_Mutex);
+        m_Lines.clear();
+    }
+    std::vector<fs::path> DamagedFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(m_Dir))
+            if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0 &&
+                e.path().filename().string().find("-wal") == std::string::npos)
+                out.push_back(e.path());
+        return out;
+    }
+    void Reopen() {
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    }
+
+    fs::path m_Dir;
+    std::mutex m_Mutex;
+    std::vector<LogLine> m_Lines;
+    int m_Listener = 0;
+};
+
+void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(file, std::ios::binary | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Garbage(size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    return s;
+}
+
+} // namespace
+
+TEST_F(PlayerPrefsStore, EveryTypeRoundTripsThroughAFreshStoreAfterSave) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    EXPECT_TRUE(PlayerPrefs::IsPersistent());
+    EXPECT_EQ(fs::path(PlayerPrefs::Location()), m_Dir / engine::SqlitePrefs::FILE_NAME);
+
+    const std::string withNul("a\0b", 3);
+    const std::string big(200000, 'x');
+    PlayerPrefs::SetInt("int.max", std::numeric_limits<int>::max());
+    PlayerPrefs::SetInt("int.min", std::numeric_limits<int>::min());
+    PlayerPrefs::SetInt("int.zero", 0);
+    PlayerPrefs::SetFloat("float.tenth", 0.1f);
+    PlayerPrefs::SetFloat("float.tiny", std::numeric_limits<float>::denorm_min());
+    PlayerPrefs::SetFloat("float.inf", -std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetFloat("float.nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetString("string.empty", "");
+    PlayerPrefs::SetString("string.nul", withNul);
+    PlayerPrefs::SetString("string.utf8", "Ünïcødé ✓ 'quoted' \"dq\"; DROP TABLE prefs;--");
+    PlayerPrefs::SetString("string.big", big);
+    PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::SetInt("retyped", 5);
+    PlayerPrefs::SetString("retyped", "now text");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+
+    EXPECT_EQ(PlayerPrefs::GetInt("int.max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(PlayerPrefs::GetInt("int.min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerPrefs::GetInt("int.zero", 7), 0);
+    EXPECT_EQ(PlayerPrefs::GetFloat("float.tenth"), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("float.tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(PlayerPrefs::GetFloat("float.inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("float.nan")));
+    EXPECT_TRUE(PlayerPrefs::HasKey("string.empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("string.empty", "default"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("string.nul"), withNul);
+    EXPECT_EQ(PlayerPrefs::GetString("string.utf8"), "Ünïcødé ✓ 'quoted' \"dq\"; DROP TABLE prefs;--");
+    EXPECT_EQ(PlayerPrefs::GetString("string.big"), big);
+    EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+    EXPECT_EQ(PlayerPrefs::GetString("retyped"), "now text");
+
+    // A read of another type than the one stored gives the default.
+    EXPECT_EQ(PlayerPrefs::GetInt("retyped", -3), -3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("int.max", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("float.tenth", "d"), "d");
+
+    // The enumeration keeps the stored types.
+    std::map<std::string, PrefType> types;
+    for (const auto& e : PlayerPrefs::Entries()) types[e.key] = e.type();
+    EXPECT_EQ(types.size(), 13u);
+    EXPECT_EQ(types["int.min"], PrefType::Int);
+    EXPECT_EQ(types["float.nan"], PrefType::Float);
+    EXPECT_EQ(types["string.nul"], PrefType::String);
+    EXPECT_EQ(types["retyped"], PrefType::String);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(PlayerPrefsStore, OnlySavedChangesSurviveAReopen) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    PlayerPrefs::SetInt("kept", 1);
+    PlayerPrefs::SetString("changed", "saved");
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::SetInt("lost", 2);
+    PlayerPrefs::SetString("changed", "unsaved");
+    PlayerPrefs::DeleteKey("kept");
+    EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
+    Reopen();
+
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("changed"), "saved");
+    EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
+}
+
+TEST_F(PlayerPrefsStore, SavedChangesSurviveAKilledProcess) {
+    // The child dies without closing anything, as in a crash between two saves.
+    EXPECT_EXIT(
+        {
+            PlayerPrefs::Open(m_Dir);
+            PlayerPrefs::SetInt("level", 12);
+            PlayerPrefs::SetString("record", "{\"gold\":40}");
+            PlayerPrefs::Save();
+            PlayerPrefs::SetInt("level", 13);
+            PlayerPrefs::SetInt("unsaved", 1);
+            std::_Exit(PlayerPrefs::GetInt("level") == 13 ? 42 : 1);
+        },
+        ::testing::ExitedWithCode(42), "");
+    ASSERT_TRUE(fs::exists(fs::path(m_Dir) / "prefs.db-wal")) << "the crash should leave the journal behind";
+
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 12);
+    EXPECT_EQ(PlayerPrefs::GetString("record"), "{\"gold\":40}");
+    EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+    EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(PlayerPrefsStore, DeletionsReachTheFileOnlyWhenSaved) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetFloat("b", 2.0f);
+    PlayerPrefs::SetString("c", "3");
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::DeleteKey("b");
+    PlayerPrefs::DeleteKey("never-there");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    EXPECT_TRUE(PlayerPrefs::HasKey("a"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("c"));
+
+    PlayerPrefs::DeleteAll();
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::Entries().size(), 2u) << "DeleteAll without Save must not reach the file";
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("after", 9);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    auto entries = PlayerPrefs::Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "after");
+    EXPECT_EQ(std::get<int>(entries[0].value), 9);
+}
+
+TEST_F(PlayerPrefsStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
+    struct Damage {
+        const char* name;
+        void (*apply)(const fs::path& file);
+    };
+    const Damage cases[] = {
+        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, Garbage(6000, 7)); }},
+        {"pages overwritten",
+         [](const fs::path& f) {
+             ASSERT_TRUE(PlayerPrefs::Open(f.parent_path()));
+             for (int i = 0; i < 300; ++i) PlayerPrefs::SetString("k" + std::to_string(i), std::string(100, 'v'));
+             ASSERT_TRUE(PlayerPrefs::Save());
+             PlayerPrefs::Close();
+             ASSERT_GT(fs::file_size(f), 3 * 4096u);
+             WriteBytes(f, Garbage(4096, 3), 4096);
+         }},
+        {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = m_Dir / engine::SqlitePrefs::FILE_NAME;
+        fs::remove_all(m_Dir);
+        fs::create_directory(m_Dir);
+        c.apply(file);
+        ClearLog();
+
+        ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+        auto moved = DamagedFiles();
+        ASSERT_EQ(moved.size(), 1u);
+        bool named = false;
+        for (auto& line : Errors()) named = named || line.text.find(moved[0].string()) != std::string::npos;
+        EXPECT_TRUE(named) << "no log line names " << moved[0];
+        EXPECT_TRUE(PlayerPrefs::Entries().empty());
+
+        PlayerPrefs::SetInt("fresh", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        Reopen();
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+        EXPECT_EQ(DamagedFiles().size(), 1u) << "the fresh file must open cleanly";
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(PlayerPrefsStore, GarbageFileIsKeptUnchangedWhereItWasMoved) {
+    const std::string bytes = Garbage(5000, 11);
+    WriteBytes(m_Dir / engine::SqlitePrefs::FILE_NAME, bytes);
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    auto moved = DamagedFiles();
+    ASSERT_EQ(moved.size(), 1u);
+    std::ifstream in(moved[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
+TEST_F(PlayerPrefsStore, RowsEditedOutsideTheGameAreSkippedAndTheRestKept) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    PlayerPrefs::SetInt("ok", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_Dir / engine::SqlitePrefs::FILE_NAME).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('big', 'int', 1099511627776);"
+                           "INSERT INTO prefs VALUES('huge', 'float', 1e300);"
+                           "INSERT INTO prefs VALUES('text-as-int', 'int', 'seven');"
+                           "INSERT INTO prefs VALUES('odd-type', 'blob', 1);"
+                           "INSERT INTO prefs VALUES('null', 'string', NULL);"
+                           "INSERT INTO prefs VALUES('inf', 'float', 9e999);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ClearLog();
+
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    std::vector<std::string> keys;
+    for (auto& e : PlayerPrefs::Entries()) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"inf", "ok"}));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(DamagedFiles().empty()) << "a few bad rows are not a damaged file";
+    std::lock_guard lock(m_Mutex);
+    ASSERT_EQ(m_Lines.size(), 1u);
+    EXPECT_EQ(m_Lines[0].type, LogType::Warning);
+    EXPECT_NE(m_Lines[0].text.find("5 unreadable"), std::string::npos) << m_Lines[0].text;
+}
+
+TEST_F(PlayerPrefsStore, FileInUseElsewhereIsNotMovedAside) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    PlayerPrefs::SetInt("progress", 77);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+
+    // Another process holding the file locked: a healthy file, not a damaged one.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((m_Dir / engine::SqlitePrefs::FILE_NAME).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_FALSE(PlayerPrefs::Open(m_Dir));
+    EXPECT_FALSE(PlayerPrefs::IsPersistent());
+    EXPECT_EQ(Errors().size(), 1u);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(DamagedFiles().empty());
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir));
+    EXPECT_EQ(PlayerPrefs::GetInt("progress"), 77);
+}
+
+TEST_F(PlayerPrefsStore, UnusableFolderFallsBackToMemoryWithOneError) {
+    std::ofstream(m_Dir / "a-file") << "x";
+    struct Case {
+        const char* name;
+        fs::path folder;
+    };
+    std::vector<Case> cases = {
+        {"below a regular file", m_Dir / "a-file" / "data"},
+        {"no folder given", fs::path()},
+    };
+    if (::geteuid() != 0) { // permissions do not stop root
+        fs::create_directory(m_Dir / "locked");
+        fs::permissions(m_Dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({"read-only folder", m_Dir / "locked"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        EXPECT_FALSE(PlayerPrefs::Open(c.folder));
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_EQ(PlayerPrefs::Location(), "");
+
+        PlayerPrefs::SetInt("gold", 10);
+        PlayerPrefs::SetString("name", "n");
+        EXPECT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::SetInt("gold", 11);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("gold"), 11);
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "n");
+
+        auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        if (!c.folder.empty()) {
+            EXPECT_NE(errors[0].text.find(c.folder.string()), std::string::npos) << errors[0].text;
+        }
+    }
+}

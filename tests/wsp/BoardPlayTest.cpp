@@ -1,0 +1,133 @@
+// Taps, moves, completion and the win, through the real scene and the virtual clock.
+#include "BoardFixture.h"
+
+#include "core/EventRx.h"
+#include "core/EventList.h"
+
+using namespace testboard;
+
+TEST_F(BoardTest, TapsAreTakenWithinOneUnitOfATubesBox) {
+    Spawn(Level({{0, 1}, {1, 0}, {}}));
+    engine::BoxCollider2D* box = T(0)->tubeHitBox.Get();
+    engine::Bounds b = box->bounds();
+    float x = b.min().x - 1.5f, y = b.center.y;
+    // Keep clear of the neighbour on the left: tube 0 is the leftmost.
+    world.TapWorld(x, y);
+    EXPECT_EQ(board->currentBall, nullptr) << "1.5 units away: ignored";
+    world.TapWorld(b.min().x - 0.5f, y);
+    EXPECT_EQ(board->currentBall, T(0)->TopBall()) << "0.5 units away: lifts";
+    EXPECT_TRUE(board->isSelectingBall);
+    EXPECT_FALSE(board->isCanMove) << "lifting";
+    world.Step(0.2);
+    EXPECT_TRUE(board->isCanMove) << "selected";
+}
+
+TEST_F(BoardTest, SelectionStateMachine) {
+    Spawn(Level({{0, 1, 1, 1}, {1, 1, 0, 0}, {2}, {}}));
+    TapAndSettle(0);
+    Ball* lifted = board->currentBall;
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_TRUE(lifted->IsAnimSpin());
+    engine::Vector3 above = T(0)->LiftPosition();
+    EXPECT_NEAR(lifted->transform().position().y, above.y, 1e-4);
+
+    TapAndSettle(0); // own tube: back down
+    EXPECT_EQ(board->currentBall, nullptr);
+    EXPECT_FALSE(lifted->IsAnimSpin());
+    EXPECT_NEAR(lifted->transform().position().y, T(0)->GetBallPosition(lifted->indexInTube).y, 1e-4);
+
+    TapAndSettle(0);
+    TapAndSettle(1); // full tube: return 0's ball, lift 1's top instead
+    EXPECT_EQ(board->currentBall, T(1)->TopBall());
+    EXPECT_EQ(Colors(0), (std::vector<int>{0, 1, 1, 1}));
+
+    TapAndSettle(2); // colour 1 onto colour 2: refused, returns and lifts 2's ball
+    EXPECT_EQ(board->currentBall, T(2)->TopBall());
+    TapAndSettle(3); // empty tube accepts
+    EXPECT_EQ(Colors(3), (std::vector<int>{2}));
+    EXPECT_EQ(board->currentBall, nullptr);
+    EXPECT_EQ(gameplay->countMoving, 0);
+}
+
+TEST_F(BoardTest, FreeRuleDropsAnyColourWhereThereIsRoom) {
+    game->isFreeRule = true;
+    Spawn(Level({{0}, {1, 2}, {3, 3, 3, 3}}));
+    TapAndSettle(0);
+    TapAndSettle(1);
+    EXPECT_EQ(Colors(1), (std::vector<int>{0, 1, 2}));
+    TapAndSettle(1);
+    TapAndSettle(2); // full: refused even with the free rule
+    EXPECT_EQ(Colors(2), (std::vector<int>{3, 3, 3, 3}));
+}
+
+TEST_F(BoardTest, AColourCompletedTwiceIsReportedOnce) {
+    int reports = 0;
+    auto sub = Kelvo::EventRx<std::string>::GetEvent(EventList::GamePlay::NEW_TUBE_COMPLETE).Subscribe([&](const std::string&) { ++reports; });
+    Spawn(Level({{0}, {0, 0, 0}, {}, {1, 1, 1, 1}, {2, 2, 2, 2}}));
+    TapAndSettle(0);
+    TapAndSettle(1);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(T(1)->IsCompleteFull());
+    TapAndSettle(1); // break it up again
+    TapAndSettle(2);
+    TapAndSettle(2);
+    TapAndSettle(1);
+    EXPECT_TRUE(T(1)->IsCompleteFull());
+    EXPECT_EQ(reports, 1);
+    sub.Dispose();
+}
+
+TEST_F(BoardTest, NoWinWhileABallIsInFlightThenOneWin) {
+    Spawn(Level({{0}, {0, 0, 0}, {1, 1, 1, 1}}));
+    TapAndSettle(0);
+    Tap(1);
+    world.StepFrames(3); // ball still flying
+    board->CheckWin();
+    EXPECT_FALSE(board->isCanMove);
+    EXPECT_EQ(player->wsp.minorTubeLevel, 0);
+    world.Step(1.0);
+    EXPECT_TRUE(T(1)->IsCompleteFull());
+    EXPECT_FALSE(board->isCanMove) << "won: the board stays still";
+    EXPECT_EQ(player->GetLevelModePlayInfo().countMove, 1);
+    EXPECT_EQ(wins(), 1);
+}
+
+TEST_F(BoardTest, ModeSwapSpawnOfTheSameLevelKeepsTheBoard) {
+    board->levelSource = [](int) { return Level({{0, 1}, {1, 0}, {}}); };
+    board->SpawnLevel(3);
+    world.StepFrames(1);
+    TapAndSettle(0);
+    TapAndSettle(2);
+    board->isSwapGameMode = true;
+    board->SpawnLevel(3);
+    EXPECT_FALSE(board->isSwapGameMode);
+    EXPECT_EQ(Colors(2), (std::vector<int>{0}));
+    EXPECT_TRUE(board->moveHistory.IsCanUndoLastMove());
+}
+
+TEST_F(BoardTest, LiftingABallThatIsStillReturningLeavesNoMoveCounted) {
+    Spawn(Level({{0, 1}, {1, 0}, {}}));
+    TapAndSettle(0);
+    Tap(0);            // return starts...
+    world.StepFrames(2);
+    Tap(0);            // ...and is replaced by a new lift mid-flight
+    world.Step(1.0);
+    EXPECT_NE(board->currentBall, nullptr);
+    EXPECT_EQ(gameplay->countMoving, 0) << "the board is at rest";
+    TapAndSettle(0);
+    EXPECT_EQ(gameplay->countMoving, 0);
+}
+
+TEST_F(BoardTest, ASmallLevelIsWonByTapsAlone) {
+    game->isMultipleMove = true;
+    Spawn(Level({{1, 0, 0, 0}, {0, 1, 1, 1}, {}}));
+    const std::pair<int, int> moves[] = {{0, 2}, {1, 0}, {1, 2}};
+    for (auto [from, to] : moves) {
+        EXPECT_EQ(wins(), 0);
+        TapAndSettle(from);
+        TapAndSettle(to);
+    }
+    for (Tube* t : board->listTube) EXPECT_TRUE(t->IsCompleteFullOrEmpty());
+    EXPECT_EQ(wins(), 1);
+    EXPECT_EQ(player->GetLevelModePlayInfo().countMove, 3);
+}
