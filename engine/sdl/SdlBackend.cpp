@@ -18,6 +18,8 @@ SdlBackend::SdlBackend(SDL_Renderer* renderer)
     : m_Renderer(renderer), m_Textures(std::make_unique<SdlTextureCache>(renderer)),
       m_Texts(std::make_unique<SdlTextCache>(renderer)) {
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    m_Software = SDL_GetRendererInfo(m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -80,18 +82,36 @@ void SdlBackend::DrawQuadItem(const DrawQuad& q) {
         return;
     }
 
-    SDL_Texture* tex = m_Textures->Get(*q.texture);
-    if (!tex) return;
     SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
                  static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
     // A sprite without a rect (or a rect out of the texture) shows the whole texture.
     if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > q.texture->width() ||
         src.y + src.h > q.texture->height())
         src = {0, 0, q.texture->width(), q.texture->height()};
+    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    bool plain = flip == 0 && Upright(q.rotation);
+    bool opaque = false;
+    if (plain && m_Software && q.size.x * q.size.y >= RESIZE_MIN_AREA && src.x == 0 && src.y == 0 &&
+        src.w == q.texture->width() && src.h == q.texture->height()) {
+        SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                    static_cast<int>(std::lround(q.size.x)), static_cast<int>(std::lround(q.size.y))};
+        if (at.w != src.w || at.h != src.h) {
+            if (SDL_Texture* resized = m_Textures->GetResized(*q.texture, at.w, at.h, &opaque)) {
+                SDL_SetTextureColorMod(resized, r, g, b);
+                SDL_SetTextureAlphaMod(resized, a);
+                SDL_SetTextureBlendMode(resized, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(m_Renderer, resized, nullptr, &at);
+                return;
+            }
+        }
+    }
+    SDL_Texture* tex = m_Textures->Get(*q.texture, &opaque);
+    if (!tex) return;
+    // An opaque picture drawn at full opacity is copied, not blended: much cheaper in software.
+    SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
-    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && Upright(q.rotation)) SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
+    if (plain) SDL_RenderCopyF(m_Renderer, tex, &src, &dst);
     else SDL_RenderCopyExF(m_Renderer, tex, &src, &dst, -q.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 

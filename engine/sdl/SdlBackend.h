@@ -38,6 +38,10 @@ private:
     SDL_Renderer* m_Renderer;
     std::unique_ptr<SdlTextureCache> m_Textures;
     std::unique_ptr<SdlTextCache> m_Texts;
+    /// In software, pictures drawn at least this many pixels large and not at their own
+    /// size are drawn from a copy of the right size: scaling while blending is slow there.
+    static constexpr float RESIZE_MIN_AREA = 64.f * 64.f;
+    bool m_Software = false;
     bool m_HasViewport = false;
     int m_ViewX = 0, m_ViewY = 0, m_ViewW = 0, m_ViewH = 0;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -22,7 +23,13 @@ public:
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     /// The SDL copy of `texture`, current with its version; null when SDL refuses it.
-    SDL_Texture* Get(const Texture& texture);
+    /// `opaque` (optional) tells whether every pixel is fully opaque.
+    SDL_Texture* Get(const Texture& texture, bool* opaque = nullptr);
+    /// A copy resampled to exactly w×h pixels, for drawing pictures 1:1 where the
+    /// renderer's own scaling is slow (software). Made only once the same size has been
+    /// asked for in two frames running, so a picture whose size is animated is left to
+    /// the renderer; null until then.
+    SDL_Texture* GetResized(const Texture& texture, int w, int h, bool* opaque = nullptr);
     /// Marks the end of a frame; frees copies not drawn for `EVICT_AFTER_FRAMES`.
     void EndFrame();
     void Clear();
@@ -31,7 +38,9 @@ public:
     /// How many times pixels were sent to SDL (first uploads and re-uploads).
     uint64_t uploads() const { return m_Uploads; }
 
+    size_t resizedCount() const;
     static constexpr uint64_t EVICT_AFTER_FRAMES = 600;
+    static constexpr size_t MAX_RESIZED = 256;
 
 private:
     struct Entry {
@@ -39,9 +48,18 @@ private:
         uint64_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;
+    };
+    struct Resized {
+        uint64_t id = 0, version = 0;
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     SDL_Renderer* m_Renderer;
     std::unordered_map<uint64_t, Entry> m_Entries;
+    std::vector<Resized> m_Resized;
     uint64_t m_Frame = 0;
     uint64_t m_Uploads = 0;
 };

@@ -149,7 +149,7 @@ private:
     std::vector<uint32_t> m_Free;
     std::vector<uint32_t> m_Roots; ///< top-level nodes in creation order
     int m_Busy = 0;                ///< inside Update or a Kill: frees wait
-    bool m_InUpdate = false;
+    bool m_Collecting = false;
 };
 
 } // namespace engine::detail

@@ -35,7 +35,7 @@ Color Shade(Color c, float f) {
 Color InkFor(Color c) {
     // A darker tone on light colours and a lighter one on dark colours, so the symbol
     // reads on every ball without shouting.
-    if (Luma(c) > 0.58f) return {c.r * 0.58f, c.g * 0.58f, c.b * 0.58f, 1};
+    if (Luma(c) > 0.5f) return {c.r * 0.56f, c.g * 0.56f, c.b * 0.56f, 1};
     return Mix(c, WHITE, 0.45f);
 }
 

@@ -31,8 +31,8 @@ struct Entry {
 
 float Drop(Vector2 p) {
     // A round belly below and a point above, joined by the tangents from the point.
-    const Vector2 c{0, -0.1f}, tip{0, 0.52f};
-    const float r = 0.28f;
+    const Vector2 c{0, -0.12f}, tip{0, 0.54f};
+    const float r = 0.31f;
     float d = Length(tip - c);
     float beta = std::acos(r / d); // angle at the centre between "up" and a tangent point
     Vector2 q{std::fabs(p.x), p.y};
@@ -51,18 +51,18 @@ const std::array<Entry, 19> SYMBOLS{{
     {"diamond", [](Vector2 p) { return Stroke(Rhombus(p, {0.34f, 0.46f}), LINE); }},
     {"star", [](Vector2 p) { return Stroke(Star(p, 0.52f, 0.47f), LINE * 0.9f); }},
     {"plus", [](Vector2 p) { return Stroke(PlusShape(p, 0.44f, 0.19f), LINE * 0.9f); }},
-    {"heart", [](Vector2 p) { return Stroke(Heart(p - Vector2{0, 0.03f}, 0.52f), LINE); }},
+    {"heart", [](Vector2 p) { return Stroke(Heart(p - Vector2{0, 0.02f}, 0.68f), LINE * 0.95f); }},
     {"moon", [](Vector2 p) { return Subtract(Circle(p, 0.44f), Circle(p - Vector2{0.2f, 0.06f}, 0.4f)); }},
     {"double ring",
      [](Vector2 p) { return Union(Stroke(Circle(p, 0.24f), LINE * 0.7f), Stroke(Circle(p, 0.44f), LINE * 0.7f)); }},
     {"bars",
      [](Vector2 p) {
-         return Union(RoundBox(p - Vector2{0, 0.25f}, {0.38f, 0.075f}, 0.075f),
-                      RoundBox(p + Vector2{0, 0.25f}, {0.38f, 0.075f}, 0.075f));
+         return Union(RoundBox(p - Vector2{0, 0.27f}, {0.38f, 0.075f}, 0.075f),
+                      RoundBox(p + Vector2{0, 0.27f}, {0.38f, 0.075f}, 0.075f));
      }},
     {"dot pair",
      [](Vector2 p) {
-         const Vector2 c[2] = {{-0.3f, 0}, {0.3f, 0}};
+         const Vector2 c[2] = {{-0.32f, 0}, {0.32f, 0}};
          return Dots(p, c, 2, 0.13f);
      }},
     {"hexagon", [](Vector2 p) { return Stroke(Polygon(p, 6, 0.42f, false), LINE); }},

@@ -33,13 +33,6 @@ using engine::Ease;
 
 int DistinctCount(const std::vector<int>& v) { return static_cast<int>(std::set<int>(v.begin(), v.end()).size()); }
 
-/// A tiny level used only until a level source is given.
-LevelData FallbackLevel() {
-    LevelData d;
-    d.numberTube = 5;
-    d.tubes = {{{0, 1, 2, 0}, 0}, {{1, 2, 0, 1}, 0}, {{2, 0, 1, 2}, 0}};
-    return d;
-}
 } // namespace
 
 void WaterSortPuzzle::LocateGroup() {
@@ -68,11 +61,6 @@ void WaterSortPuzzle::SpawnLevel(int level) {
     isBlindMode = level >= 5 && (level - 5) % 3 == 0;
     LevelData data = GetLevelData(level);
     SpawnLevel(data, fmt::format("Level-{}", level), listColorReskinV3, isBlindMode);
-}
-
-LevelData WaterSortPuzzle::GetLevelData(int level) const {
-    if (levelSource) return levelSource(level);
-    return FallbackLevel();
 }
 
 void WaterSortPuzzle::ClearLevel() {

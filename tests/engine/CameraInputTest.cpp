@@ -1,5 +1,6 @@
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Camera.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/SpriteRenderer.h"
 #include "support/TestWorld.h"
 

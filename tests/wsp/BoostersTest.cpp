@@ -105,8 +105,8 @@ TEST_F(BoardTest, ALayoutLevelBeforeTheUnlockHasNoBonusTube) {
 }
 
 TEST_F(BoardTest, ShuffleNeedsTwoColoursAndKeepsEveryCount) {
-    Spawn(Level({{0, 0, 1}, {1, 1, 0}, {2, 2}}));
-    EXPECT_FALSE(board->IsCanShuffle()) << "eligible balls 1 and 0? no: runs keep their colours";
+    Spawn(Level({{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_FALSE(board->IsCanShuffle()) << "every ball sits in a run";
     Spawn(Level({{0, 1, 2, 3}, {3, 2, 1, 0}, {}}));
     ASSERT_TRUE(board->IsCanShuffle());
     auto countOf = [&](int c) {

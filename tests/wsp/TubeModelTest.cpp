@@ -58,9 +58,9 @@ TEST_F(BoardTest, CarriedRunFollowsTheMultipleMoveFlagAndStopsAtHiddenBalls) {
         std::vector<int> expectFrom, expectTo;
     };
     const Case cases[] = {
-        {"multiple move carries what fits", true, false, {1, 4}, {1, 1, 1}},
-        {"single move carries one", false, false, {1, 1, 4}, {1, 1}},
-        {"hidden ball ends the run", true, true, {1, 1, 4}, {1, 1}},
+        {"multiple move carries what fits", true, false, {1, 4}, {1, 1, 1, 2}},
+        {"single move carries one", false, false, {1, 1, 4}, {1, 1, 2}},
+        {"hidden ball ends the run", true, true, {1, 1, 4}, {1, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

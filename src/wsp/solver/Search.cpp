@@ -14,9 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The clock is read once per this many tries: a read costs more than a try,
-// and this many tries take well under a millisecond.
-constexpr int64_t CLOCK_CHECK_MASK = 255;
+// The clock and the cancel flag are read once per this many tries: a clock
+// read costs more than a try, and this many tries take well under a millisecond.
+constexpr int64_t CHECK_INTERVAL = 256;
 
 // Tube sets as bit masks of board positions, 64 to a word.
 constexpr int WORD_BITS = 64;
@@ -104,7 +104,7 @@ private:
         OpenTop(t.top, word) ^= Bit(tube);
     }
 
-    void Set(int tube, uint32_t code, bool updateKey) {
+    void Set(int tube, uint32_t code, bool updateKey = true) {
         const uint32_t old = At(tube).code;
         Count(tube, -1);
         Load(tube, code);
@@ -112,36 +112,46 @@ private:
         if (updateKey) m_Key.Replace(old, code);
     }
 
-    void Push(int tube, int colour, bool updateKey = true) {
-        Set(tube, m_Pos.codes.Push(At(tube).code, colour), updateKey);
-    }
-    void Pop(int tube, bool updateKey = true) {
-        assert(At(tube).count > 0);
-        Set(tube, m_Pos.codes.Pop(At(tube).code), updateKey);
+    // Puts back a tube state saved before a move; the key is restored apart.
+    void Restore(int tube, const TubeState& saved) {
+        Count(tube, -1);
+        At(tube) = saved;
+        Count(tube, +1);
     }
 
+    // Checked before every try. The limits are only looked at when a try
+    // count or a result makes one possible, and the clock and the cancel flag
+    // every CHECK_INTERVAL tries, which keeps the common case one comparison.
     bool IsNeedStop() {
+        if (m_TryCount < m_NextCheck && !m_CheckNow) return false;
         if (m_Stopped) return true;
         if (m_Settings.isStopOnFirstResult && m_ResultCount > 0) return Stop(StopReason::FirstResult);
-        if ((m_TryCount & CLOCK_CHECK_MASK) == 0 &&
-            std::chrono::duration<double>(Clock::now() - m_TimeStart).count() > m_Settings.solveMaxTimeSeconds)
-            return Stop(StopReason::TimeLimit);
+        if (m_TryCount >= m_NextClockCheck) {
+            m_NextClockCheck = m_TryCount + CHECK_INTERVAL;
+            if (std::chrono::duration<double>(Clock::now() - m_TimeStart).count() > m_Settings.solveMaxTimeSeconds)
+                return Stop(StopReason::TimeLimit);
+            if (m_Cancel && m_Cancel->load(std::memory_order_relaxed)) return Stop(StopReason::Cancelled);
+        }
         if (m_TryCount > m_Settings.solveMaxTryCount) return Stop(StopReason::TryLimit);
-        if (m_Cancel && m_Cancel->load(std::memory_order_relaxed)) return Stop(StopReason::Cancelled);
+        m_NextCheck = std::min(m_NextClockCheck, m_Settings.solveMaxTryCount + 1);
         return false;
     }
 
     // Every stop condition only ever becomes true, so the first one found holds
     // for the rest of the unwinding.
     bool Stop(StopReason reason) {
-        m_Stopped = true;
+        m_Stopped = m_CheckNow = true;
         m_StopReason = reason;
         return true;
     }
 
+    // The search step from the current position: prune it when it was already
+    // expanded at this path length or shorter, else try every tube as a source.
     void TrySolve() {
-        if (!m_Dict.Visit(m_Key.Data(), m_Key.Hash(), static_cast<uint32_t>(m_Moves.size()))) return;
+        if (m_Dict.Visit(m_Key.Data(), m_Key.Hash(), static_cast<uint32_t>(m_Moves.size()))) Expand();
+    }
 
+    void Expand() {
         for (int i = 0; i < m_TubeCount; ++i) {
             if (IsNeedStop()) return;
             ++m_TryCount;
@@ -184,14 +194,9 @@ private:
     }
 
     void MoveBall(int from, int target, int color) {
-        m_Key.Save();
-        Push(target, color);
-        Pop(from);
         m_Moves.push_back({from, target});
-        CheckTrySolveRecursive();
-        Pop(target, false);
-        Push(from, color, false);
-        m_Key.Restore();
+        CheckTrySolveRecursive(from, m_Pos.codes.Pop(At(from).code), target,
+                               m_Pos.codes.Push(At(target).code, color));
         m_Moves.pop_back();
     }
 
@@ -207,38 +212,68 @@ private:
         assert(target >= 0);
         if (target < 0) return;
 
-        m_Key.Save();
-        int moved = 0;
-        while (At(target).count < At(target).size && At(from).count > 0) {
-            Push(target, color);
-            Pop(from);
-            m_Moves.push_back({from, target});
-            ++moved;
-        }
-
-        if (At(from).count == 0)
-            CheckTrySolveRecursive();
-        else
-            MoveMakeEmptyTube(from);
-
+        // One ball at a time, as moves; the positions in between are never
+        // searched, so the tubes change once.
+        const int moved = std::min(At(target).size - At(target).count, At(from).count);
+        uint32_t toCode = At(target).code, fromCode = At(from).code;
         for (int k = 0; k < moved; ++k) {
-            Pop(target, false);
-            Push(from, color, false);
-            m_Moves.pop_back();
+            toCode = m_Pos.codes.Push(toCode, color);
+            fromCode = m_Pos.codes.Pop(fromCode);
+            m_Moves.push_back({from, target});
         }
-        m_Key.Restore();
+
+        if (m_Pos.codes.Get(fromCode).count == 0) {
+            CheckTrySolveRecursive(from, fromCode, target, toCode);
+        } else {
+            const TubeState savedFrom = At(from), savedTarget = At(target);
+            m_Key.Save();
+            Set(target, toCode);
+            Set(from, fromCode);
+            MoveMakeEmptyTube(from);
+            Restore(target, savedTarget);
+            Restore(from, savedFrom);
+            m_Key.Restore();
+        }
+        m_Moves.resize(m_Moves.size() - static_cast<size_t>(moved));
     }
 
-    void CheckTrySolveRecursive() {
+    bool IsSolved(uint32_t code, int size) const {
+        const TubeCodes::Info& info = m_Pos.codes.Get(code);
+        return info.count == 0 || (info.count == size && info.run == info.count);
+    }
+
+    // Continues from the position the moves just pushed lead to, where `from`
+    // holds fromCode and `target` toCode. The tubes themselves change only when
+    // the search goes on from there; a solved or pruned position needs just its
+    // key.
+    void CheckTrySolveRecursive(int from, uint32_t fromCode, int target, uint32_t toCode) {
         const size_t limit = m_BestMoves.empty() ? std::numeric_limits<size_t>::max() : m_BestMoves.size();
-        if (m_Unsolved == 0) {
+        const TubeState& f = At(from);
+        const TubeState& t = At(target);
+        const int unsolved = m_Unsolved + static_cast<int>(f.solved) + static_cast<int>(t.solved) -
+                             static_cast<int>(IsSolved(fromCode, f.size)) - static_cast<int>(IsSolved(toCode, t.size));
+        if (unsolved == 0) {
             if (m_Moves.size() < limit) {
                 ++m_ResultCount;
                 m_BestMoves = m_Moves;
+                m_CheckNow = m_CheckNow || m_Settings.isStopOnFirstResult;
             }
             return;
         }
-        if (m_Moves.size() < limit) TrySolve();
+        if (m_Moves.size() >= limit) return;
+
+        m_Key.Save();
+        m_Key.Replace(f.code, fromCode);
+        m_Key.Replace(t.code, toCode);
+        if (m_Dict.Visit(m_Key.Data(), m_Key.Hash(), static_cast<uint32_t>(m_Moves.size()))) {
+            const TubeState savedFrom = f, savedTarget = t;
+            Set(target, toCode, false);
+            Set(from, fromCode, false);
+            Expand();
+            Restore(target, savedTarget);
+            Restore(from, savedFrom);
+        }
+        m_Key.Restore();
     }
 
     SolveSettings m_Settings;
@@ -260,6 +295,9 @@ private:
     int64_t m_TryCount = 0;
     int m_ResultCount = 0;
     bool m_Stopped = false;
+    bool m_CheckNow = false;       ///< a result or a stop wants the full check at the next try
+    int64_t m_NextCheck = 0;       ///< try count at which the full check runs next
+    int64_t m_NextClockCheck = 0;
     StopReason m_StopReason = StopReason::Exhausted;
     Clock::time_point m_TimeStart;
 };

@@ -68,15 +68,17 @@ void SortedCodes::Replace(uint32_t oldCode, uint32_t newCode) {
 }
 
 void SortedCodes::Save() {
-    m_SavedCodes.insert(m_SavedCodes.end(), m_Sorted.begin(), m_Sorted.end());
+    const size_t n = m_Sorted.size(), at = m_SavedHash.size() * n;
+    if (m_SavedCodes.size() < at + n) m_SavedCodes.resize(std::max(at + n, m_SavedCodes.size() * 2));
+    std::copy(m_Sorted.begin(), m_Sorted.end(), m_SavedCodes.begin() + static_cast<std::ptrdiff_t>(at));
     m_SavedHash.push_back(m_Hash);
 }
 
 void SortedCodes::Restore() {
     assert(!m_SavedHash.empty());
-    const size_t from = m_SavedCodes.size() - m_Sorted.size();
-    std::copy(m_SavedCodes.begin() + static_cast<std::ptrdiff_t>(from), m_SavedCodes.end(), m_Sorted.begin());
-    m_SavedCodes.resize(from);
+    const size_t n = m_Sorted.size(), at = (m_SavedHash.size() - 1) * n;
+    const auto first = m_SavedCodes.begin() + static_cast<std::ptrdiff_t>(at);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(n), m_Sorted.begin());
     m_Hash = m_SavedHash.back();
     m_SavedHash.pop_back();
 }
@@ -118,44 +120,42 @@ std::vector<uint32_t> StateKeys::Of(const std::vector<Tube>& position) {
 }
 
 StateSet::StateSet(int length)
-    : m_Length(static_cast<size_t>(length)), m_Stride(HEADER + m_Length), m_Mask((size_t{1} << 12) - 1),
-      m_Table((m_Mask + 1) * m_Stride, 0) {}
+    : m_Length(static_cast<size_t>(length)), m_Stride(1 + m_Length), m_Mask((size_t{1} << 14) - 1),
+      m_Slots(m_Mask + 1, Slot{0, 0}) {}
 
 bool StateSet::Visit(const uint32_t* key, uint64_t hash, uint32_t depth) {
     const uint64_t h = Avalanche(hash);
     const auto tag = static_cast<uint32_t>(h >> 32);
     const size_t keyBytes = m_Length * sizeof(uint32_t);
     for (size_t i = static_cast<size_t>(h) & m_Mask;; i = (i + 1) & m_Mask) {
-        uint32_t* slot = &m_Table[i * m_Stride];
-        if (slot[1] == 0) {
-            slot[0] = tag;
-            slot[1] = depth + 1;
-            std::memcpy(slot + HEADER, key, keyBytes);
+        Slot& slot = m_Slots[i];
+        if (slot.entry == 0) {
+            m_Entries.push_back(depth);
+            m_Entries.insert(m_Entries.end(), key, key + m_Length);
             m_Hashes.push_back(h);
-            if (++m_Size * 2 > m_Mask + 1) Grow();
+            slot = Slot{tag, static_cast<uint32_t>(m_Hashes.size())};
+            if (m_Hashes.size() * 2 > m_Slots.size()) Grow();
             return true;
         }
-        if (slot[0] != tag || std::memcmp(slot + HEADER, key, keyBytes) != 0) continue;
-        if (slot[1] - 1 <= depth) return false;
-        slot[1] = depth + 1;
+        if (slot.tag != tag) continue;
+        uint32_t* entry = &m_Entries[(slot.entry - 1) * m_Stride];
+        if (std::memcmp(entry + 1, key, keyBytes) != 0) continue;
+        if (entry[0] <= depth) return false;
+        entry[0] = depth;
         return true;
     }
 }
 
 void StateSet::Grow() {
-    // Entries are found again by their hash; rebuild in a table twice the size.
-    const size_t oldSlots = m_Mask + 1;
-    std::vector<uint32_t> table(oldSlots * 2 * m_Stride, 0);
-    const size_t mask = oldSlots * 2 - 1;
-    for (size_t i = 0; i < oldSlots; ++i) {
-        const uint32_t* from = &m_Table[i * m_Stride];
-        if (from[1] == 0) continue;
-        // The tag holds the high half of the hash; the slot index came from the low half.
-        size_t j = FindHash(i, from[0]) & mask;
-        while (table[j * m_Stride + 1] != 0) j = (j + 1) & mask;
-        std::memcpy(&table[j * m_Stride], from, m_Stride * sizeof(uint32_t));
+    std::vector<Slot> slots(m_Slots.size() * 2, Slot{0, 0});
+    const size_t mask = slots.size() - 1;
+    for (size_t entry = 0; entry < m_Hashes.size(); ++entry) {
+        const uint64_t h = m_Hashes[entry];
+        size_t i = static_cast<size_t>(h) & mask;
+        while (slots[i].entry != 0) i = (i + 1) & mask;
+        slots[i] = Slot{static_cast<uint32_t>(h >> 32), static_cast<uint32_t>(entry + 1)};
     }
-    m_Table.swap(table);
+    m_Slots.swap(slots);
     m_Mask = mask;
 }
 

@@ -88,8 +88,8 @@ private:
 };
 
 /// Map from position key to the shortest path length at which the position was
-/// expanded. Open addressing with the keys stored in the table itself, so a
-/// lookup touches one place in memory.
+/// expanded: open addressing over small slots (hash tag, entry), the entries
+/// (depth, key) in one flat arena.
 class StateSet {
 public:
     /// Keys are `length` codes long.
@@ -98,19 +98,21 @@ public:
     /// at a longer path; false when it was expanded at `depth` or shorter.
     /// `hash` is any hash of the key; equal keys must come with equal hashes.
     bool Visit(const uint32_t* key, uint64_t hash, uint32_t depth);
-    size_t Size() const { return m_Size; }
+    size_t Size() const { return m_Hashes.size(); }
 
 private:
-    // A slot is [hash tag, depth + 1 (0 = free), key...].
-    static constexpr size_t HEADER = 2;
+    struct Slot {
+        uint32_t tag;
+        uint32_t entry; ///< entry index + 1, 0 = free
+    };
     void Grow();
 
     size_t m_Length;
-    size_t m_Stride;
+    size_t m_Stride; ///< arena words per entry: the depth, then the key
     size_t m_Mask;
-    size_t m_Size = 0;
-    std::vector<uint32_t> m_Table;
-    std::vector<uint64_t> m_Hashes; ///< per entry, in insertion order, to rebuild the table
+    std::vector<Slot> m_Slots;
+    std::vector<uint32_t> m_Entries;
+    std::vector<uint64_t> m_Hashes; ///< per entry, to rebuild the slots when they grow
 };
 
 } // namespace Kelvo::WSP::Solver

@@ -1,4 +1,5 @@
-#include "core/RandomUtils.h"
+#include "wsp/gen/RandomUtils.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
