@@ -334,7 +334,7 @@ void TweenManager::AddChild(uint32_t seq, uint32_t generation, const Tween& twee
         Log::Warning("Sequence: the tween is already in a sequence; ignored");
         return;
     }
-    if (c->started) {
+    if (c->started || c->time > 0) {
         Log::Warning("Sequence: the tween has already started playing on its own; ignored");
         return;
     }

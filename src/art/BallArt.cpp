@@ -60,7 +60,7 @@ float QuestionMark(Vector2 p) {
 struct LitPixel {
     float cover = 0, shadow = 0;
     float nx = 0, ny = 0, nz = 0;
-    float brightness = 1, rim = 0, outline = 0, spec = 0, gloss = 0;
+    float brightness = 1, rim = 0, outline = 0, shine = 0, gloss = 0;
 };
 
 const std::vector<LitPixel>& Lighting() {
@@ -93,9 +93,9 @@ const std::vector<LitPixel>& Lighting() {
                 p.rim = engine::Mathf::Clamp01(std::pow(1 - p.nz, 2.2f) * toward * 0.75f);
                 // A darker line at the very outline keeps the ball crisp on any background.
                 p.outline = SmoothStep(0.9f, 1.f, r) * (1 - toward * 0.6f) * 0.55f;
-                // A sharp specular point and a soft window reflection above it.
+                // A sharp point of light and a soft window reflection above it.
                 float nh = std::max(0.f, (p.nx * hx + p.ny * hy + p.nz * hz) / hl);
-                p.spec = engine::Mathf::Clamp01(std::pow(nh, 120.f) * 0.9f + std::pow(nh, 24.f) * 0.1f);
+                p.shine = engine::Mathf::Clamp01(std::pow(nh, 120.f) * 0.9f + std::pow(nh, 24.f) * 0.1f);
                 Vector2 g = Sdf::Rotate(Vector2{u + 0.34f, v - 0.5f}, -0.62f);
                 float window = Sdf::Length(Vector2{g.x / 0.34f, g.y / 0.16f});
                 p.gloss = (1 - SmoothStep(0.55f, 1.f, window)) * SmoothStep(-1.2f, 0.8f, g.y / 0.16f) * 0.5f;
@@ -145,7 +145,7 @@ std::shared_ptr<engine::Sprite> Paint(Color base, int symbol, int frame, bool hi
             Color c = Shade(albedo, p.brightness);
             c = Mix(c, rimTone, p.rim);
             c = Mix(c, edgeTone, p.outline);
-            c = Mix(c, WHITE, p.spec);
+            c = Mix(c, WHITE, p.shine);
             c = Mix(c, WHITE, p.gloss);
             canvas.Blend(x, y, WithAlpha(c, 1), p.cover);
         }

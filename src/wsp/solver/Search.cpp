@@ -133,7 +133,8 @@ private:
             if (m_Cancel && m_Cancel->load(std::memory_order_relaxed)) return Stop(StopReason::Cancelled);
         }
         if (m_TryCount > m_Settings.solveMaxTryCount) return Stop(StopReason::TryLimit);
-        m_NextCheck = std::min(m_NextClockCheck, m_Settings.solveMaxTryCount + 1);
+        const int64_t maxTry = m_Settings.solveMaxTryCount;
+        m_NextCheck = std::min(m_NextClockCheck, maxTry < std::numeric_limits<int64_t>::max() ? maxTry + 1 : maxTry);
         return false;
     }
 

@@ -164,6 +164,34 @@ TEST_F(SdlOffscreen, ForgetsTexturesNoLongerDrawn) {
     EXPECT_EQ(platform->sdlBackend().textures().size(), 0u);
 }
 
+TEST_F(SdlOffscreen, DrawsSteadyScaledPicturesFromAResizedCopyThatLooksTheSame) {
+    // 40×40 quadrants, the bottom-right one fully transparent but green underneath.
+    auto t = std::make_shared<Texture>(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            t->SetPixel(x, y, x < 20 ? (y < 20 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1})
+                                     : (y < 20 ? Color{1, 1, 0, 0.5f} : Color{0, 1, 0, 0}));
+    t->Apply();
+    const auto& cache = platform->sdlBackend().textures();
+    const std::pair<int, int> probes[] = {{40, 40}, {130, 40}, {40, 130}, {130, 130}, {82, 40}, {40, 82}};
+    std::vector<Color> first;
+    Draw({Quad(t.get(), {85, 85}, {150, 150})});
+    for (auto [x, y] : probes) first.push_back(At(x, y));
+    EXPECT_EQ(cache.resizedCount(), 0u) << "not on the first frame: the size may be animated";
+    Draw({Quad(t.get(), {85, 85}, {150, 150})});
+    EXPECT_EQ(cache.resizedCount(), 1u);
+    for (size_t i = 0; i < std::size(probes); ++i) {
+        SCOPED_TRACE(::testing::Message() << probes[i].first << "," << probes[i].second);
+        EXPECT_TRUE(Near(At(probes[i].first, probes[i].second), first[i], 12.f / 255));
+    }
+    EXPECT_TRUE(Near(At(40, 40), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(At(130, 130), CLEAR)) << "the transparent quadrant";
+    EXPECT_TRUE(Near(At(130, 40), {0.55f, 0.6f, 0.15f, 1}, 4.f / 255)) << "half yellow";
+
+    for (int frame = 0; frame < 5; ++frame) Draw({Quad(t.get(), {85, 85}, {float(100 + frame), 100})});
+    EXPECT_EQ(cache.resizedCount(), 1u) << "a size that changes every frame gets no copies";
+}
+
 TEST_F(SdlOffscreen, DrawsTextAlignedToItsAnchor) {
     if (SdlTextCache::FindFontFile(true).empty()) GTEST_SKIP() << "no DejaVu font installed (fonts-dejavu-core)";
     // Each label gets its own row; find the lit columns of a row.

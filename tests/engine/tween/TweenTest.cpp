@@ -135,7 +135,9 @@ TEST_F(TweenTest, LoopsRestartOrReturnAndCountTheirPasses) {
             EXPECT_NEAR(v, c.at[i], 1e-3) << "sample " << i;
         }
         Frames(90);
-        if (c.loops > 0) EXPECT_EQ(v, c.final);
+        if (c.loops > 0) {
+            EXPECT_EQ(v, c.final);
+        }
         EXPECT_EQ(completed, c.completed);
         EXPECT_EQ(t.IsActive(), c.loops < 0);
     }
