@@ -66,7 +66,7 @@ bool Binding::Alive() const {
     Object* o = Object::Resolve(slot, generation);
     if (!o) return false;
     switch (kind) {
-    case Kind::SceneObject: return !static_cast<SceneObject*>(o)->IsBeingDestroyed();
+    case Kind::SceneObject: return true;
     case Kind::Component: return !static_cast<Component*>(o)->IsBeingDestroyed();
     default: return true;
     }

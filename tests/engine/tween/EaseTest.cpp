@@ -26,8 +26,8 @@ const Family FAMILIES[] = {
 };
 } // namespace
 
-// Expo and elastic jump by 2^-10 at their ends by definition, hence the slack
-// just inside the ends.
+// Expo and elastic jump by 2^-10 at their ends by definition and circ is steep
+// there, hence the slack just inside the ends.
 TEST(Ease, EveryCurveRunsFromZeroToOneWithoutAJumpAtTheEnds) {
     std::vector<Ease> all{Ease::Linear};
     for (const Family& f : FAMILIES) all.insert(all.end(), {f.in, f.out, f.inOut});

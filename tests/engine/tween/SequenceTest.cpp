@@ -120,7 +120,8 @@ TEST_F(TweenTest, AFrameOfTwoSecondsRunsEverySkippedCallbackOnceAndInOrder) {
     std::vector<std::string> log;
     Sequence seq = Tweens::CreateSequence();
     seq.InsertCallback(0.1f, [&] { log.push_back("A"); });
-    seq.Append(Tweens::Move(mover->transform(), {5, 0, 0}, 0.5f)); // 0.1 .. 0.6
+    seq.Append(Tweens::Move(mover->transform(), {5, 0, 0}, 0.5f).SetEase(Ease::Linear)); // 0.1 .. 0.6
+    seq.InsertCallback(0.35f, [&] { log.push_back("M@" + std::to_string(int(mover->transform().position().x * 10 + 0.5f))); });
     seq.AppendCallback([&] { log.push_back("B@" + std::to_string(int(mover->transform().position().x))); });
     seq.AppendInterval(0.5f);
     seq.AppendCallback([&] { log.push_back("C"); });
@@ -129,9 +130,9 @@ TEST_F(TweenTest, AFrameOfTwoSecondsRunsEverySkippedCallbackOnceAndInOrder) {
     loop.SetLoops(-1);
 
     Tweens::Update(2, 2);
-    EXPECT_EQ(Join(log), "A B@5 C D L L L L");
+    EXPECT_EQ(Join(log), "A M@25 B@5 C D L L L L");
     Frames(1);
-    EXPECT_EQ(Join(log), "A B@5 C D L L L L");
+    EXPECT_EQ(Join(log), "A M@25 B@5 C D L L L L");
 }
 
 TEST_F(TweenTest, ZeroLengthStepsChainInsideOneFrameEvenAtTimeScaleZero) {

@@ -181,13 +181,13 @@ TEST_F(TweenTest, ATweenBoundToAnObjectDiesSilentlyWhenTheObjectIsDestroyed) {
     int calls = 0;
     auto count = [&] { ++calls; };
     Tweens::Move(ball->transform(), {5, 0, 0}, 1).OnComplete(count).OnKill(count).OnUpdate([] {});
-    Tweens::DelayedCall(0.5f, count).SetTarget(holder).SetId("Holder");
+    Tweens::DelayedCall(1.5f, count).SetTarget(holder).SetId("Holder");
     float v = 0;
     Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1, ball).OnComplete(count);
-    Frames(10);
+    Frames(59);
 
     SceneObject::Destroy(ball); // dies from the call on, before the end-of-frame free
-    Frames(1);
+    Frames(1);                  // would have been the last frame of both
     Runtime::FlushDestroys();
     DestroyNow(holder);
     EXPECT_FALSE(Tweens::IsTweening("Holder"));

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The command line as a player or a tester uses it: version, two headless
+# sessions on one data folder, the stored record read back from outside, the
+# generator's JSON and a screenshot.
+set -euo pipefail
+kelvo=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$kelvo" --version | grep -q "^Kelvo Sort Puzzle " || fail "--version"
+
+for i in 1 2; do "$kelvo" play --headless --frames 60 --data-dir "$work/data" >/dev/null 2>&1 || fail "play $i"; done
+"$kelvo" prefs dump --data-dir "$work/data" > "$work/dump.jsonl"
+python3 "$root/tools/read_player_data.py" "$root/assets/config/build_settings.json" < "$work/dump.jsonl" > "$work/record.json" \
+  || fail "PlayerData could not be decrypted from the settings alone"
+python3 - "$work/record.json" <<'PY' || fail "session count"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["session"] == 2, r["session"]
+assert list(r)[:4] == ["lastTickPlayTime", "startTickPlayTime", "lastVersion", "session"], list(r)[:4]
+PY
+
+"$kelvo" generate --seed 3 --colors 9 --per-tube 4 > "$work/gen.json"
+python3 - "$work/gen.json" <<'PY' || fail "generate"
+import json, sys
+g = json.load(open(sys.argv[1]))
+assert g["seed"] == 3 and g["numberTube"] == 11, g
+balls = [b for t in g["tubes"] for b in t]
+assert sorted(set(balls)) == list(range(9)) and all(balls.count(c) == 4 for c in range(9))
+PY
+
+if [ -z "${DISPLAY:-}" ]; then
+  if "$kelvo" play --data-dir "$work/data" --frames 5 2>"$work/err.txt"; then fail "play without a display should refuse"; fi
+  grep -q "cannot open a window" "$work/err.txt" || fail "no clear line about the missing display"
+fi
+
+"$kelvo" play --headless --seconds 1 --screenshot "$work/shot.png" --size 540x960 --level 12 --data-dir "$work/data" >/dev/null 2>&1 \
+  || fail "screenshot run"
+[ -s "$work/shot.png" ] || fail "no screenshot"
+echo "1 passed, 0 failed"

@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Decrypts the stored player record from `kelvo prefs dump` output, using only
+the build settings (pass phrases and salt), Python's hashlib and the openssl
+command line: an outside check of the secured store's format.
+
+usage: kelvo prefs dump --data-dir D | read_player_data.py assets/config/build_settings.json
+Prints the record's JSON; exits 1 when it is missing or its digest is wrong."""
+import base64
+import hashlib
+import json
+import subprocess
+import sys
+
+
+def main() -> int:
+    settings = json.load(open(sys.argv[1]))
+    phrase1 = settings["securePrefsPassPhrase1"].encode()
+    phrase2 = settings["securePrefsPassPhrase2"].encode()
+    salt = bytes.fromhex(settings["securePrefsSalt"])
+    salt_for_key = base64.b64encode(hashlib.pbkdf2_hmac("sha1", phrase1, salt, 1000, 16)).decode()
+    stored_key = hashlib.md5(("PlayerData" + salt_for_key).encode()).hexdigest()
+    derived = hashlib.pbkdf2_hmac("sha1", phrase2, salt, 1000, 48)
+    for line in sys.stdin:
+        entry = json.loads(line)
+        if entry["key"] != stored_key:
+            continue
+        plain = subprocess.run(
+            ["openssl", "enc", "-d", "-aes-256-cbc", "-K", derived[:32].hex(), "-iv", derived[32:].hex(), "-nosalt"],
+            input=base64.b64decode(entry["value"]), capture_output=True, check=True).stdout.decode()
+        body, digest = plain[:-32], plain[-32:]
+        if hashlib.md5(body.encode()).hexdigest() != digest:
+            print("digest mismatch", file=sys.stderr)
+            return 1
+        print(body)
+        return 0
+    print("no PlayerData entry", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
