@@ -102,7 +102,7 @@ SDL_Texture* SdlTextureCache::GetResized(const Texture& texture, int w, int h, b
             if (oldest->texture) SDL_DestroyTexture(oldest->texture);
             m_Resized.erase(oldest);
         }
-        m_Resized.push_back({texture.id(), 0, w, h, nullptr, m_Frame, false});
+        m_Resized.push_back({texture.id(), 0, texture.version(), w, h, nullptr, m_Frame, false});
         return nullptr;
     }
     bool stable = it->lastUsed + 1 >= m_Frame;
@@ -111,7 +111,11 @@ SDL_Texture* SdlTextureCache::GetResized(const Texture& texture, int w, int h, b
         if (opaque) *opaque = it->opaque;
         return it->texture;
     }
-    if (!stable) return nullptr;
+    // Pictures redrawn every frame are left to the renderer too.
+    if (!stable || it->pendingVersion != texture.version()) {
+        it->pendingVersion = texture.version();
+        return nullptr;
+    }
     if (!it->texture) {
         it->texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!it->texture) return nullptr;

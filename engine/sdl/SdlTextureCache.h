@@ -26,9 +26,9 @@ public:
     /// `opaque` (optional) tells whether every pixel is fully opaque.
     SDL_Texture* Get(const Texture& texture, bool* opaque = nullptr);
     /// A copy resampled to exactly w×h pixels, for drawing pictures 1:1 where the
-    /// renderer's own scaling is slow (software). Made only once the same size has been
-    /// asked for in two frames running, so a picture whose size is animated is left to
-    /// the renderer; null until then.
+    /// renderer's own scaling is slow (software). Made only once the same size and version
+    /// have been asked for in two frames running, so a picture whose size or pixels are
+    /// animated is left to the renderer; null until then.
     SDL_Texture* GetResized(const Texture& texture, int w, int h, bool* opaque = nullptr);
     /// Marks the end of a frame; frees copies not drawn for `EVICT_AFTER_FRAMES`.
     void EndFrame();
@@ -51,7 +51,7 @@ private:
         bool opaque = false;
     };
     struct Resized {
-        uint64_t id = 0, version = 0;
+        uint64_t id = 0, version = 0, pendingVersion = 0;
         int width = 0, height = 0;
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;

@@ -66,7 +66,7 @@ bool Binding::Alive() const {
     Object* o = Object::Resolve(slot, generation);
     if (!o) return false;
     switch (kind) {
-    case Kind::SceneObject: return true;
+    case Kind::SceneObject: return !static_cast<SceneObject*>(o)->IsBeingDestroyed();
     case Kind::Component: return !static_cast<Component*>(o)->IsBeingDestroyed();
     default: return true;
     }
@@ -156,7 +156,7 @@ void TweenManager::Update(double scaled, double unscaled) {
             double dt = n.unscaled ? unscaled : scaled;
             Advance(index, dt);
             if (!n.dead && n.done) {
-                n.dead = true;
+                MarkDead(n);
                 Invoke(n.onKill);
             }
         }
@@ -165,7 +165,8 @@ void TweenManager::Update(double scaled, double unscaled) {
 }
 
 void TweenManager::Collect() {
-    if (m_Busy > 0) return;
+    if (m_Busy > 0 || !m_Dirty) return;
+    m_Dirty = false;
     BusyScope busy(m_Busy);
     m_Collecting = true;
     // Freeing runs destructors of captured state, which may make tweens: keep
@@ -225,7 +226,7 @@ void TweenManager::KillRoot(uint32_t index, bool complete) {
         }
         // Dead already: it died with its binding, or a callback killed it.
         if (!n.dead) {
-            n.dead = true;
+            MarkDead(n);
             Invoke(n.onKill);
         }
     }
@@ -242,7 +243,7 @@ int TweenManager::Kill(const TweenId& id, bool complete) {
             const TweenNode& n = m_Nodes[index];
             if (n.dead || n.done || n.parent != NO_NODE || !Matches(n, id)) continue;
             if (!BindingsAlive(n)) {
-                m_Nodes[index].dead = true; // already gone with its object: silently
+                MarkDead(m_Nodes[index]); // already gone with its object: silently
                 continue;
             }
             KillRoot(index, complete);
@@ -263,7 +264,7 @@ int TweenManager::KillAll(bool complete) {
             const TweenNode& n = m_Nodes[index];
             if (n.dead || n.done || n.parent != NO_NODE) continue;
             if (!BindingsAlive(n)) {
-                m_Nodes[index].dead = true;
+                MarkDead(m_Nodes[index]);
                 continue;
             }
             KillRoot(index, complete);
@@ -293,7 +294,7 @@ int TweenManager::ActiveCount() const {
 
 void TweenManager::Clear() {
     for (TweenNode& n : m_Nodes)
-        if (n.inUse) n.dead = true;
+        if (n.inUse) MarkDead(n);
     Collect();
 }
 
@@ -343,6 +344,7 @@ void TweenManager::AddChild(uint32_t seq, uint32_t generation, const Tween& twee
         c->loops = 1;
     }
     c->parent = seq;
+    m_Dirty = true; // leaves the top-level list
     c->locked = true;
     SequenceChild child{0, c->Span(), tween.m_Index};
     if (!(at >= 0) || !std::isfinite(at)) at = 0;
@@ -392,7 +394,7 @@ bool TweenManager::Advance(uint32_t index, double& remaining) {
     if (n.dead) return false;
     if (n.done) return true;
     if (!BindingsAlive(n)) {
-        n.dead = true;
+        MarkDead(n);
         return false;
     }
 
@@ -529,7 +531,7 @@ void TweenManager::ResetNode(uint32_t index) {
     TweenNode& n = m_Nodes[index];
     if (n.dead) return;
     if (!BindingsAlive(n)) {
-        n.dead = true;
+        MarkDead(n);
         return;
     }
     n.time = n.passTime = 0;
@@ -544,7 +546,7 @@ void TweenManager::SetNodeAt(uint32_t index, double time) {
     TweenNode& n = m_Nodes[index];
     if (n.dead || !n.started) return; // never played: it has no start values to return to
     if (!BindingsAlive(n)) {
-        n.dead = true;
+        MarkDead(n);
         return;
     }
     const double span = n.Span();

@@ -142,6 +142,10 @@ private:
     /// A sequence that may still be built on, or null (with a warning).
     TweenNode* BuildableSequence(uint32_t seq, uint32_t generation);
     void Insert(TweenNode& seq, SequenceChild child, bool atFront);
+    void MarkDead(TweenNode& n) {
+        n.dead = true;
+        m_Dirty = true;
+    }
     void Collect();
     void FreeTree(uint32_t index);
 
@@ -150,6 +154,7 @@ private:
     std::vector<uint32_t> m_Roots; ///< top-level nodes in creation order
     int m_Busy = 0;                ///< inside Update or a Kill: frees wait
     bool m_Collecting = false;
+    bool m_Dirty = false; ///< something died or joined a sequence since the last collect
 };
 
 } // namespace engine::detail

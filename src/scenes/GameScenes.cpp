@@ -8,6 +8,7 @@
 #include "data/DataController.h"
 #include "data/ServicesController.h"
 #include "game/GamePlayGroup.h"
+#include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
 #include "wsp/WaterSortPuzzle.h"
 
@@ -67,8 +68,9 @@ void BuildGameScene(engine::Scene&) {
     auto* background = engine::SceneObject::Create("Background", &camObj->transform());
     background->transform().localPosition = {0, 0, 10};
     auto* bg = background->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = Art::BackgroundArt::Default(2 * 30.f);
+    bg->sprite = Art::BackgroundArt::Default(20.f);
     bg->sortingOrder = -100;
+    background->AddComponent<FitToCamera>()->authoredHeight = 20.f;
 
     auto* gameplay = engine::SceneObject::Create("GamePlayGroup")->AddComponent<GamePlayGroup>();
     gameplay->mainCamera = cam;

@@ -1,6 +1,7 @@
 #pragma once
 // The authored tube and ball templates, built in code. Sizes are world units:
 // a ball is 1 unit across, slots are 1.1 apart, a full tube is 5 units tall.
+#include "art/BoardArtMetrics.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sprite.h"
 
@@ -20,12 +21,13 @@ struct BoardArt {
 };
 
 namespace TemplateMetrics {
-inline constexpr int SLOTS = 4;
-inline constexpr float BALL = 1.0f;
-inline constexpr float SLOT_PITCH = 1.1f;
-inline constexpr float TUBE_WIDTH = 1.3f;
-inline constexpr float TUBE_MARGIN = 0.6f; ///< glass above the top ball and below the bottom one
-inline constexpr float TubeHeight(int capacity) { return capacity * SLOT_PITCH + TUBE_MARGIN; }
+namespace Art = Kelvo::Art::Metrics;
+inline constexpr int SLOTS = Art::MAX_TUBE_CAPACITY;
+inline constexpr float BALL = Art::BALL_DIAMETER;
+inline constexpr float SLOT_PITCH = Art::SLOT_PITCH;
+inline constexpr float TUBE_WIDTH = Art::TUBE_WIDTH;
+inline constexpr float TUBE_MARGIN = Art::TUBE_MARGIN; ///< glass above the top ball and below the bottom one
+inline constexpr float TubeHeight(int capacity) { return Art::TubeHeight(capacity); }
 inline constexpr float FULL_HEIGHT = SLOTS * SLOT_PITCH + TUBE_MARGIN;
 inline constexpr float BOTTOM_Y = -FULL_HEIGHT / 2;
 /// Slot anchor i (0 = highest of a full tube), local y.

@@ -30,6 +30,7 @@ class Tube;
 class ListBallColorConfig;
 class ListCustomLevel;
 class CustomLevel;
+class CustomTube;
 class AutoSolveBoard;
 
 class WaterSortPuzzle : public _BaseBehaviour, public IGroup {
@@ -81,6 +82,17 @@ public:
     LevelData GetLevelData(int level) const;
     /// Plays a hand-authored level, with or without its own layout.
     void SpawnLevel(CustomLevel& level);
+    /// A hand-authored level at its authored tube positions (no row layout).
+    void SpawnLevelWithLayout(CustomLevel& level);
+    /// Deals the spawned colours anew, seeded by the normal-mode level, and
+    /// writes them back to levelData.
+    void ShuffleAllSpawnBalls();
+    /// Gives a board tube the look, place, capacity, anchors and lift point of an authored tube.
+    void CopyDataToTube(CustomTube& from, Tube& to);
+    /// Captures the board as a new authored level beside it, then deactivates the board.
+    CustomLevel* CreateCustomLevel();
+    /// The same without the bonus tube.
+    CustomLevel* CreateCustomLevelWithNoAddTube();
     void PostSpawnLevel();
     std::vector<engine::SpriteRenderer*> GetSpriteRenderers() const;
 

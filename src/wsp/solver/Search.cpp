@@ -104,15 +104,13 @@ private:
         OpenTop(t.top, word) ^= Bit(tube);
     }
 
-    void Set(int tube, uint32_t code, bool updateKey = true) {
-        const uint32_t old = At(tube).code;
+    void Set(int tube, uint32_t code) {
         Count(tube, -1);
         Load(tube, code);
         Count(tube, +1);
-        if (updateKey) m_Key.Replace(old, code);
     }
 
-    // Puts back a tube state saved before a move; the key is restored apart.
+    // Puts back a tube state saved before a move.
     void Restore(int tube, const TubeState& saved) {
         Count(tube, -1);
         At(tube) = saved;
@@ -227,15 +225,21 @@ private:
             CheckTrySolveRecursive(from, fromCode, target, toCode);
         } else {
             const TubeState savedFrom = At(from), savedTarget = At(target);
-            m_Key.Save();
+            m_Key.PushReplaced(savedFrom.code, fromCode, savedTarget.code, toCode,
+                               HashChange(savedFrom.code, fromCode, savedTarget.code, toCode));
             Set(target, toCode);
             Set(from, fromCode);
             MoveMakeEmptyTube(from);
             Restore(target, savedTarget);
             Restore(from, savedFrom);
-            m_Key.Restore();
+            m_Key.Pop();
         }
         m_Moves.resize(m_Moves.size() - static_cast<size_t>(moved));
+    }
+
+    uint64_t HashChange(uint32_t oldA, uint32_t newA, uint32_t oldB, uint32_t newB) const {
+        const TubeCodes& c = m_Pos.codes;
+        return c.Get(newA).hash - c.Get(oldA).hash + c.Get(newB).hash - c.Get(oldB).hash;
     }
 
     bool IsSolved(uint32_t code, int size) const {
@@ -263,18 +267,16 @@ private:
         }
         if (m_Moves.size() >= limit) return;
 
-        m_Key.Save();
-        m_Key.Replace(f.code, fromCode);
-        m_Key.Replace(t.code, toCode);
+        m_Key.PushReplaced(f.code, fromCode, t.code, toCode, HashChange(f.code, fromCode, t.code, toCode));
         if (m_Dict.Visit(m_Key.Data(), m_Key.Hash(), static_cast<uint32_t>(m_Moves.size()))) {
             const TubeState savedFrom = f, savedTarget = t;
-            Set(target, toCode, false);
-            Set(from, fromCode, false);
+            Set(target, toCode);
+            Set(from, fromCode);
             Expand();
             Restore(target, savedTarget);
             Restore(from, savedFrom);
         }
-        m_Key.Restore();
+        m_Key.Pop();
     }
 
     SolveSettings m_Settings;

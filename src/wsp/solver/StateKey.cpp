@@ -21,7 +21,7 @@ uint64_t Avalanche(uint64_t h) {
 } // namespace
 
 TubeCodes::TubeCodes(int colourCount) : m_ColourCount(std::max(colourCount, 1)) {
-    m_Info.push_back({0, -1, 0, 0});
+    m_Info.push_back({0, -1, 0, 0, SortedCodes::Mix(0)});
     m_Child.assign(static_cast<size_t>(m_ColourCount), 0);
 }
 
@@ -30,17 +30,20 @@ uint32_t TubeCodes::Push(uint32_t code, int colour) {
     if (uint32_t child = m_Child[slot]) return child;
     const Info& below = m_Info[code];
     assert(m_Info.size() < std::numeric_limits<uint32_t>::max());
-    const Info info{code, colour, below.count + 1, below.count > 0 && below.top == colour ? below.run + 1 : 1};
     const auto child = static_cast<uint32_t>(m_Info.size());
+    const Info info{code, colour, below.count + 1, below.count > 0 && below.top == colour ? below.run + 1 : 1,
+                    SortedCodes::Mix(child)};
     m_Info.push_back(info);
     m_Child.resize(m_Child.size() + static_cast<size_t>(m_ColourCount), 0);
     m_Child[slot] = child;
     return child;
 }
 
-SortedCodes::SortedCodes(std::vector<uint32_t> codes) : m_Sorted(std::move(codes)) {
-    std::sort(m_Sorted.begin(), m_Sorted.end());
-    for (uint32_t code : m_Sorted) m_Hash += Mix(code);
+SortedCodes::SortedCodes(std::vector<uint32_t> codes) : m_Length(codes.size()), m_Keys(std::move(codes)) {
+    std::sort(m_Keys.begin(), m_Keys.end());
+    uint64_t hash = 0;
+    for (uint32_t code : m_Keys) hash += Mix(code);
+    m_Hashes.push_back(hash);
 }
 
 uint64_t SortedCodes::Mix(uint32_t code) {
@@ -50,37 +53,41 @@ uint64_t SortedCodes::Mix(uint32_t code) {
     return z ^ (z >> 31);
 }
 
-void SortedCodes::Replace(uint32_t oldCode, uint32_t newCode) {
-    uint32_t* a = m_Sorted.data();
-    const int n = Size();
-    int k = 0;
-    while (a[k] != oldCode) {
-        ++k;
-        assert(k < n && "the old code is not in the position");
+// Writes `from` with one `oldCode` replaced by `newCode`, still sorted. Branch
+// free: positions come from counts, so the cost does not depend on where the
+// codes fall, and nothing mispredicts.
+void SortedCodes::Replace(const uint32_t* from, uint32_t* to, uint32_t oldCode, uint32_t newCode) const {
+    const size_t n = m_Length;
+    size_t removed = 0, lessNew = 0;
+    for (size_t i = 0; i < n; ++i) {
+        removed += from[i] < oldCode;
+        lessNew += from[i] < newCode;
     }
-    if (newCode > oldCode) {
-        for (; k + 1 < n && a[k + 1] < newCode; ++k) a[k] = a[k + 1];
-    } else {
-        for (; k > 0 && a[k - 1] > newCode; --k) a[k] = a[k - 1];
+    assert(removed < n && from[removed] == oldCode && "the old code is not in the position");
+    const size_t placed = lessNew - (oldCode < newCode ? 1 : 0);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t kept = i - static_cast<size_t>(i > placed);
+        const size_t source = kept + static_cast<size_t>(kept >= removed);
+        to[i] = from[source < n ? source : n - 1];
     }
-    a[k] = newCode;
-    m_Hash += Mix(newCode) - Mix(oldCode);
+    to[placed] = newCode;
 }
 
-void SortedCodes::Save() {
-    const size_t n = m_Sorted.size(), at = m_SavedHash.size() * n;
-    if (m_SavedCodes.size() < at + n) m_SavedCodes.resize(std::max(at + n, m_SavedCodes.size() * 2));
-    std::copy(m_Sorted.begin(), m_Sorted.end(), m_SavedCodes.begin() + static_cast<std::ptrdiff_t>(at));
-    m_SavedHash.push_back(m_Hash);
+void SortedCodes::PushReplaced(uint32_t oldA, uint32_t newA, uint32_t oldB, uint32_t newB, uint64_t hashChange) {
+    const size_t at = (m_Top + 1) * m_Length;
+    if (m_Keys.size() < at + 2 * m_Length) m_Keys.resize(std::max(at + 2 * m_Length, m_Keys.size() * 2));
+    if (m_Hashes.size() < m_Top + 2) m_Hashes.resize(m_Top + 2);
+    uint32_t* key = &m_Keys[at];
+    uint32_t* scratch = key + m_Length;
+    Replace(key - m_Length, scratch, oldA, newA);
+    Replace(scratch, key, oldB, newB);
+    m_Hashes[m_Top + 1] = m_Hashes[m_Top] + hashChange;
+    ++m_Top;
 }
 
-void SortedCodes::Restore() {
-    assert(!m_SavedHash.empty());
-    const size_t n = m_Sorted.size(), at = (m_SavedHash.size() - 1) * n;
-    const auto first = m_SavedCodes.begin() + static_cast<std::ptrdiff_t>(at);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(n), m_Sorted.begin());
-    m_Hash = m_SavedHash.back();
-    m_SavedHash.pop_back();
+void SortedCodes::Pop() {
+    assert(m_Top > 0);
+    --m_Top;
 }
 
 int EncodedPosition::RankOf(int colour) const {

@@ -21,6 +21,7 @@ public:
         int32_t top;     ///< colour rank of the top ball
         int32_t count;   ///< balls
         int32_t run;     ///< length of the run of equal colours at the top
+        uint64_t hash;   ///< this code's part of a position's order-free hash
     };
 
     /// Colours are ranks in [0, colourCount).
@@ -39,28 +40,33 @@ private:
     std::vector<uint32_t> m_Child; ///< m_Child[code * colourCount + colour], 0 = not interned yet
 };
 
-/// The tube codes of a position in ascending order, updated one tube at a time,
-/// with a hash that does not depend on the order of the tubes.
+/// The keys of the positions along the search path: each the tube codes in
+/// ascending order, with a hash that does not depend on the order of the tubes.
+/// A move derives the next key from the top one by replacing two codes.
 class SortedCodes {
 public:
+    /// The key of the start position.
     explicit SortedCodes(std::vector<uint32_t> codes);
-    /// One tube that held `oldCode` now holds `newCode`.
-    void Replace(uint32_t oldCode, uint32_t newCode);
-    const uint32_t* Data() const { return m_Sorted.data(); }
-    int Size() const { return static_cast<int>(m_Sorted.size()); }
-    uint64_t Hash() const { return m_Hash; }
+    /// Pushes the top key with one `oldA` replaced by `newA` and one `oldB` by
+    /// `newB`; `hashChange` is what that adds to the hash (wrapping).
+    void PushReplaced(uint32_t oldA, uint32_t newA, uint32_t oldB, uint32_t newB, uint64_t hashChange);
+    /// Drops the top key; the start position's key is never dropped.
+    void Pop();
 
-    /// Saves the key on an internal stack; Restore() brings back the last one saved.
-    void Save();
-    void Restore();
+    const uint32_t* Data() const { return &m_Keys[m_Top * m_Length]; }
+    int Size() const { return static_cast<int>(m_Length); }
+    uint64_t Hash() const { return m_Hashes[m_Top]; }
 
-private:
+    /// A code's part of the hash; a position's hash is the sum over its tubes.
     static uint64_t Mix(uint32_t code);
 
-    std::vector<uint32_t> m_Sorted;
-    uint64_t m_Hash = 0;
-    std::vector<uint32_t> m_SavedCodes;
-    std::vector<uint64_t> m_SavedHash;
+private:
+    void Replace(const uint32_t* from, uint32_t* to, uint32_t oldCode, uint32_t newCode) const;
+
+    size_t m_Length;
+    size_t m_Top = 0;
+    std::vector<uint32_t> m_Keys; ///< one key per level, and a scratch key past the top
+    std::vector<uint64_t> m_Hashes;
 };
 
 /// A level's tubes in the search's terms. Colour ids are ranked in ascending

@@ -190,6 +190,18 @@ TEST_F(SdlOffscreen, DrawsSteadyScaledPicturesFromAResizedCopyThatLooksTheSame) 
 
     for (int frame = 0; frame < 5; ++frame) Draw({Quad(t.get(), {85, 85}, {float(100 + frame), 100})});
     EXPECT_EQ(cache.resizedCount(), 1u) << "a size that changes every frame gets no copies";
+
+    // Pixels changing every frame: drawn by the renderer from the fresh pixels each time.
+    uint64_t uploads = cache.uploads();
+    for (int frame = 0; frame < 4; ++frame) {
+        Color fill = frame % 2 ? Color{0, 1, 0, 1} : Color{1, 0, 1, 1};
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) t->SetPixel(x, y, fill);
+        t->Apply();
+        Draw({Quad(t.get(), {85, 85}, {150, 150})});
+        EXPECT_TRUE(Near(At(40, 40), fill)) << "frame " << frame;
+    }
+    EXPECT_EQ(cache.uploads(), uploads + 4) << "one plain upload a frame, no resampled copies";
 }
 
 TEST_F(SdlOffscreen, DrawsTextAlignedToItsAnchor) {

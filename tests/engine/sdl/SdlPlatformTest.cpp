@@ -1,12 +1,17 @@
 // The SDL host: the 9:16 play area, events turned into input and pause
 // notices, and a clear refusal when there is no display.
 #ifdef KELVO_WITH_SDL
+#include "engine/core/Behaviour.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdl/PlayArea.h"
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
 
 #include <cstdlib>
 #include <optional>
@@ -160,6 +165,46 @@ TEST_F(SdlEvents, PausedWhileUnfocusedOrMinimised) {
     bg.type = SDL_APP_DIDENTERFOREGROUND;
     Send(bg);
     EXPECT_FALSE(platform->paused());
+}
+
+struct PauseProbe : Behaviour {
+    std::vector<bool> pauses;
+    bool quit = false;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationQuit() override { quit = true; }
+};
+
+TEST(SdlPlatformInApp, FramesAreDrawnAndWindowNoticesReachTheGame) {
+    TestWorld world;
+    auto owned = SdlPlatform::CreateOffscreen(90, 160);
+    ASSERT_TRUE(owned);
+    SdlPlatform* platform = owned.get();
+    world.app().SetPlatform(std::move(owned));
+    auto* camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->backgroundColor = {0, 0.5f, 1, 1};
+    auto* probe = SceneObject::Create("Probe")->AddComponent<PauseProbe>();
+    world.StepFrames(1);
+    Color c = platform->ReadPixel(45, 80);
+    EXPECT_NEAR(c.g, 0.5f, 0.01f);
+    EXPECT_NEAR(c.b, 1.f, 0.01f);
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    platform->HandleEvent(e);
+    platform->HandleEvent(e); // a repeated notice is not a second pause
+    world.StepFrames(1);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    platform->HandleEvent(e);
+    world.StepFrames(1);
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+
+    e = {};
+    e.type = SDL_QUIT;
+    platform->HandleEvent(e);
+    world.StepFrames(1);
+    EXPECT_TRUE(probe->quit);
+    EXPECT_TRUE(world.app().isQuitting());
 }
 
 /// Sets an environment variable for one scope.

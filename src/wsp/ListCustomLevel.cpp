@@ -1,0 +1,52 @@
+#include "wsp/ListCustomLevel.h"
+
+#include "wsp/CustomLevel.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Kelvo::WSP {
+
+const std::unordered_map<int, size_t>& ListCustomLevel::DictLevel() {
+    return *SingleCreateIfNotExist<std::unordered_map<int, size_t>>("DictLevel", [this] {
+        std::unordered_map<int, size_t> dict;
+        for (size_t i = 0; i < listLevel.size(); ++i) dict.emplace(listLevel[i].level, i);
+        return dict;
+    });
+}
+
+bool ListCustomLevel::TryGetLevelData(int level, LevelData& levelData) {
+    levelData = LevelData{};
+    const auto& dict = DictLevel();
+    auto it = dict.find(level);
+    if (it == dict.end() || it->second >= listLevel.size()) return false;
+    OverrideLevelData& entry = listLevel[it->second];
+    if (CustomLevel* custom = entry.customLevel.Get()) {
+        levelData = custom->GetLevelData();
+        ValidateLevelData(levelData);
+        return true;
+    }
+    if (!entry.data) {
+        engine::Log::Errorf("ListCustomLevel: the entry of level {} has no data; the level is generated", level);
+        return false;
+    }
+    ValidateLevelData(entry.data->levelData);
+    levelData = entry.data->levelData;
+    return true;
+}
+
+void ListCustomLevel::ValidateLevelData(LevelData& levelData) {
+    int smallest = INT_MAX;
+    for (const TubeData& t : levelData.tubes)
+        for (int c : t.liquids) smallest = std::min(smallest, c);
+    if (smallest == INT_MAX || smallest <= 0) return;
+    for (TubeData& t : levelData.tubes) {
+        std::vector<int> renumbered = t.liquids;
+        for (int& c : renumbered) c -= smallest;
+        t.liquids = std::move(renumbered);
+    }
+}
+
+} // namespace Kelvo::WSP
