@@ -10,12 +10,12 @@ namespace Kelvo::WSP {
 namespace M = TemplateMetrics;
 
 namespace {
-/// The same picture with its pivot moved so its bottom edge sits at BOTTOM_Y.
-std::shared_ptr<engine::Sprite> BottomAligned(const std::shared_ptr<engine::Sprite>& s, int capacity) {
+/// The same picture with its pivot on its bottom edge, so every capacity
+/// stands on the tube's origin and a short bonus tube keeps the lowest slots.
+std::shared_ptr<engine::Sprite> BottomAligned(const std::shared_ptr<engine::Sprite>& s) {
     if (!s) return nullptr;
     auto copy = std::make_shared<engine::Sprite>(*s);
-    float height = M::TubeHeight(capacity);
-    copy->pivot = {0.5f, -M::BOTTOM_Y / height};
+    copy->pivot = {0.5f, 0.f};
     return copy;
 }
 } // namespace
@@ -24,6 +24,7 @@ engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt
     auto* root = engine::SceneObject::Create("Tube", parent, false);
     Tube* tube = root->AddComponent<Tube>();
     auto* ownBox = root->AddComponent<engine::BoxCollider2D>();
+    ownBox->offset = {0, M::CENTER_Y};
     ownBox->size = {M::TUBE_WIDTH, M::FULL_HEIGHT};
     tube->tubeHitBox = ownBox;
 
@@ -31,7 +32,7 @@ engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt
     auto* bodyRender = body->AddComponent<engine::SpriteRenderer>();
     bodyRender->sortingOrder = -2;
     for (int c = 1; c <= static_cast<int>(art.tubeSprites.size()); ++c)
-        tube->listTubeSprite.push_back(BottomAligned(art.tubeSprites[c - 1], c));
+        tube->listTubeSprite.push_back(BottomAligned(art.tubeSprites[c - 1]));
     if (!tube->listTubeSprite.empty()) bodyRender->sprite = tube->listTubeSprite.back();
     tube->tubeRender = bodyRender;
 
@@ -59,7 +60,7 @@ engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt
     auto* front = engine::SceneObject::Create("Front", &root->transform());
     auto* frontRender = front->AddComponent<engine::SpriteRenderer>();
     for (int c = 1; c <= static_cast<int>(art.tubeFrontSprites.size()); ++c)
-        tube->listTubeFrontSprite.push_back(BottomAligned(art.tubeFrontSprites[c - 1], c));
+        tube->listTubeFrontSprite.push_back(BottomAligned(art.tubeFrontSprites[c - 1]));
     if (!tube->listTubeFrontSprite.empty()) frontRender->sprite = tube->listTubeFrontSprite.back();
     tube->tubeFrontRender = frontRender;
 
@@ -71,13 +72,14 @@ engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt
         r->sortingOrder = 3;
         return o;
     };
-    tube->hintTrue = marker("HintTrue", art.hintTrue, M::FULL_HEIGHT / 2 + 0.5f);
-    tube->hintFalse = marker("HintFalse", art.hintFalse, M::FULL_HEIGHT / 2 + 0.5f);
-    tube->iconFreeAddTube = marker("IconFreeAddTube", art.iconFreeAddTube, 0);
+    tube->hintTrue = marker("HintTrue", art.hintTrue, M::FULL_HEIGHT + 0.5f);
+    tube->hintFalse = marker("HintFalse", art.hintFalse, M::FULL_HEIGHT + 0.5f);
+    tube->iconFreeAddTube = marker("IconFreeAddTube", art.iconFreeAddTube, M::CENTER_Y);
 
     auto box = [&](const char* name, float height) {
         auto* o = engine::SceneObject::Create(name, &root->transform());
         auto* b = o->AddComponent<engine::BoxCollider2D>();
+        b->offset = {0, height / 2};
         b->size = {M::TUBE_WIDTH, height};
         b->SetEnabled(false); // measuring boxes only, never tapped
         return b;

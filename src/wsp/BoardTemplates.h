@@ -1,6 +1,7 @@
 #pragma once
 // The authored tube and ball templates, built in code. Sizes are world units:
-// a ball is 1 unit across, slots are 1.1 apart, a full tube is 5 units tall.
+// a ball is 1 unit across, slots are 1.1 apart, a full tube is 5 units tall
+// and stands on its origin.
 #include "art/BoardArtMetrics.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sprite.h"
@@ -29,10 +30,12 @@ inline constexpr float TUBE_WIDTH = Art::TUBE_WIDTH;
 inline constexpr float TUBE_MARGIN = Art::TUBE_MARGIN; ///< glass above the top ball and below the bottom one
 inline constexpr float TubeHeight(int capacity) { return Art::TubeHeight(capacity); }
 inline constexpr float FULL_HEIGHT = SLOTS * SLOT_PITCH + TUBE_MARGIN;
-inline constexpr float BOTTOM_Y = -FULL_HEIGHT / 2;
+/// The tube's origin is the bottom of its glass, so rows stand on a common line.
+inline constexpr float BOTTOM_Y = 0;
+inline constexpr float CENTER_Y = FULL_HEIGHT / 2;
 /// Slot anchor i (0 = highest of a full tube), local y.
-inline constexpr float SlotY(int i) { return (SLOTS - 1) * SLOT_PITCH / 2 - i * SLOT_PITCH; }
-inline constexpr float LIFT_Y = FULL_HEIGHT / 2 + 0.9f;
+inline constexpr float SlotY(int i) { return Art::SlotCenterAboveBottom(SLOTS - 1 - i); }
+inline constexpr float LIFT_Y = FULL_HEIGHT + 0.9f;
 } // namespace TemplateMetrics
 
 /// An inactive tube template under `parent`: body, bottom, anchor holder with
