@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A real window under Xvfb: start the game, click the first tube, and see its
+# top ball lifted above the tube in a screenshot of the screen.
+set -euo pipefail
+kelvo=$1
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || ! [ -x /usr/bin/import ]; then
+  echo "SKIP: Xvfb, xdotool or ImageMagick is missing"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+export SDL_AUDIODRIVER=dummy
+
+cat > "$work/run.sh" <<INNER
+set -e
+"$kelvo" play --level 1 --data-dir "$work/data" > "$work/game.log" 2>&1 &
+game=\$!
+sleep 6
+/usr/bin/import -window root "$work/before.png"
+# Level 1: five tubes in one row; at 540x960 the first stands at x=78, the
+# board is centred, and a lifted ball floats 3.4 units (163 px) above the centre.
+xdotool mousemove 78 480 click 1
+sleep 1
+/usr/bin/import -window root "$work/after.png"
+kill \$game
+wait \$game || true
+INNER
+xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
+
+mean() { /usr/bin/convert "$1" -crop 24x24+66+305 -colorspace Gray -format "%[fx:mean]" info:; }
+before=$(mean "$work/before.png")
+after=$(mean "$work/after.png")
+echo "lift point brightness before $before, after $after"
+python3 -c "import sys; sys.exit(0 if abs($after - $before) > 0.05 else 1)" || {
+  echo "FAIL: nothing appeared above the tube"; cat "$work/game.log"; exit 1; }
+echo "1 passed, 0 failed"
