@@ -2,6 +2,7 @@
 // controller's dispatch; reports time and heap allocations per frame.
 #include "alloc_counter.h"
 #include "frame_events.h"
+#include "frame_tweens.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Behaviour.h"
@@ -58,6 +59,10 @@ void BM_Frame_EventControllerDispatch(benchmark::State& state) {
     benchmark::DoNotOptimize(KelvoBench::FrameEventsWork());
 }
 BENCHMARK(BM_Frame_EventControllerDispatch)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A mix of moves, yoyo scales, punches and looping sequences.
+void BM_Frame_Tweens(benchmark::State& state) { RunTweenFrames(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_Frame_Tweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

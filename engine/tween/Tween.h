@@ -88,10 +88,9 @@ template <class Self> class TweenOps : public TweenHandle {
 public:
     /// The default ease is OutQuad (punches: Linear).
     Self& SetEase(Ease ease) { DoSetEase(ease); return self(); }
-    /// loops: number of passes, -1 for endless (a tween inside a sequence plays
-    /// at most its given count; endless becomes one pass there). Timing setters
-    /// (loops, delay) are ignored with a warning once the tween has started or
-    /// joined a sequence.
+    /// loops: number of passes, -1 for endless (inside a sequence endless
+    /// becomes a single pass). Timing setters (loops, delay) are ignored with a
+    /// warning once the tween has started or joined a sequence.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart) { DoSetLoops(loops, type); return self(); }
     Self& SetDelay(float seconds) { DoSetDelay(seconds); return self(); }
     /// true: steps by real (unscaled) time, so it runs while the game's time

@@ -143,8 +143,8 @@ void TweenManager::Update(double scaled, double unscaled) {
         Log::Warning("Tweens::Update was called from a tween callback; ignored");
         return;
     }
-    if (!(scaled > 0)) scaled = 0;
-    if (!(unscaled > 0)) unscaled = 0;
+    if (!(scaled > 0) || !std::isfinite(scaled)) scaled = 0;
+    if (!(unscaled > 0) || !std::isfinite(unscaled)) unscaled = 0;
     {
         BusyScope busy(m_Busy);
         // Tweens made by callbacks during the pass wait for the next frame.
@@ -524,7 +524,8 @@ void TweenManager::SetChildrenAt(uint32_t seq, double time, bool inclusive) {
     for (size_t i = s.children.size(); i-- > 0;)
         if (!reached(s.children[i])) ResetNode(s.children[i].node);
     for (size_t i = 0; i < s.children.size(); ++i)
-        if (reached(s.children[i])) SetNodeAt(s.children[i].node, std::min(time - s.children[i].start, s.children[i].span));
+        if (reached(s.children[i]))
+            SetNodeAt(s.children[i].node, std::min(time - s.children[i].start, s.children[i].span));
 }
 
 void TweenManager::ResetNode(uint32_t index) {

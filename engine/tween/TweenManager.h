@@ -108,7 +108,9 @@ public:
     TweenNode* Resolve(uint32_t index, uint32_t generation);
     /// Not dead and no ancestor dead.
     bool IsAlive(uint32_t index) const;
-    bool IsActive(uint32_t index) const { return IsAlive(index) && !m_Nodes[index].done; }
+    bool IsActive(uint32_t index) const {
+        return IsAlive(index) && !m_Nodes[index].done && BindingsAlive(m_Nodes[index]);
+    }
 
     void Update(double scaled, double unscaled);
     int Kill(const TweenId& id, bool complete);

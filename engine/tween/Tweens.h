@@ -9,6 +9,7 @@
 // Killed tweens are marked dead at once and freed after the frame's pass, so a
 // callback may kill its own tween or start new ones (those first step in the
 // next Update). Creating tweens allocates; stepping running ones does not.
+// Main thread only.
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -31,6 +32,8 @@ public:
     static Tween Fill(std::function<void(float)> setter, float from, float to, float duration,
                       const Object* owner = nullptr);
 
+    // The helpers below are bound to what they animate: the transform's scene
+    // object, or the renderer.
     /// World position.
     static Tween Move(Transform& transform, Vector3 end, float duration);
     static Tween MoveLocal(Transform& transform, Vector3 end, float duration);
@@ -59,7 +62,7 @@ public:
 
     // ---- the frame
     /// Steps every top-level tween by its clock's delta, in creation order.
-    /// Called once per frame by the App. Negative or NaN deltas count as 0.
+    /// Called once per frame by the App. Negative or non-finite deltas count as 0.
     static void Update(float scaledDelta, float unscaledDelta);
 
     // ---- by id. Ids address top-level tweens: one inside a sequence is
@@ -67,9 +70,11 @@ public:
     // bound to it (SetTarget, or the object a helper animates).
     /// complete = false: the tween stops where it is and runs nothing more
     /// (only OnKill). complete = true: it plays through the rest of its current
-    /// pass at once, so its values reach their end and every callback it had not
-    /// reached runs exactly once, then OnComplete and OnKill; later loops are
+    /// pass at once, in order, so its values reach their end and every callback
+    /// step still ahead of it runs once (a looping sequence inside it plays its
+    /// remaining passes), then OnComplete and OnKill; its own later loops are
     /// dropped (a yoyo caught on a return pass ends at its start values).
+    /// A tween whose bound object is gone dies silently instead.
     /// Returns how many tweens were killed. Tweens started by those callbacks
     /// are not touched.
     static int Kill(const TweenId& id, bool complete = false);

@@ -1,5 +1,6 @@
 #include "TweenFixture.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +14,9 @@ std::string Join(const std::vector<std::string>& log) {
     for (size_t i = 0; i < log.size(); ++i) out << (i ? " " : "") << log[i];
     return out.str();
 }
+
+/// "tag@value", the value rounded to a whole number.
+std::string At(const char* tag, float value) { return std::string(tag) + "@" + std::to_string(std::lround(value)); }
 
 /// A float tween with nothing to animate, for timing.
 Tween Blank(float seconds) { return Tweens::Fill([](float) {}, 0, 1, seconds); }
@@ -31,13 +35,13 @@ TEST_F(TweenTest, KillAbandonsOrCompletesASequenceAtEveryStage) {
     };
     const Case cases[] = {
         {"before the first frame, abandon", 0, false, 0, "kill", 1},
-        {"before the first frame, complete", 0, true, 10, "A(10) B complete kill", 1},
+        {"before the first frame, complete", 0, true, 10, "A@10 B complete kill", 1},
         {"halfway through the move, abandon", 30, false, 5, "kill", 1},
-        {"halfway through the move, complete", 30, true, 10, "A(10) B complete kill", 1},
-        {"between A and B, abandon", 72, false, 10, "A(10) kill", 1},
-        {"between A and B, complete", 72, true, 10, "A(10) B complete kill", 1},
-        {"after it finished, abandon", 120, false, 10, "A(10) B complete kill", 0},
-        {"after it finished, complete", 120, true, 10, "A(10) B complete kill", 0},
+        {"halfway through the move, complete", 30, true, 10, "A@10 B complete kill", 1},
+        {"between A and B, abandon", 72, false, 10, "A@10 kill", 1},
+        {"between A and B, complete", 72, true, 10, "A@10 B complete kill", 1},
+        {"after it finished, abandon", 120, false, 10, "A@10 B complete kill", 0},
+        {"after it finished, complete", 120, true, 10, "A@10 B complete kill", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +50,7 @@ TEST_F(TweenTest, KillAbandonsOrCompletesASequenceAtEveryStage) {
         std::vector<std::string> log;
         Sequence seq = Tweens::CreateSequence().SetId("BallMove_12");
         seq.Append(Tweens::Move(mover->transform(), {10, 0, 0}, 1).SetEase(Ease::Linear));
-        seq.AppendCallback([&] { log.push_back("A(" + std::to_string(int(mover->transform().position().x + 0.5f)) + ")"); });
+        seq.AppendCallback([&] { log.push_back(At("A", mover->transform().position().x)); });
         seq.AppendInterval(0.5f);
         seq.AppendCallback([&] { log.push_back("B"); });
         seq.OnComplete([&] { log.push_back("complete"); }).OnKill([&] { log.push_back("kill"); });
@@ -121,8 +125,8 @@ TEST_F(TweenTest, AFrameOfTwoSecondsRunsEverySkippedCallbackOnceAndInOrder) {
     Sequence seq = Tweens::CreateSequence();
     seq.InsertCallback(0.1f, [&] { log.push_back("A"); });
     seq.Append(Tweens::Move(mover->transform(), {5, 0, 0}, 0.5f).SetEase(Ease::Linear)); // 0.1 .. 0.6
-    seq.InsertCallback(0.35f, [&] { log.push_back("M@" + std::to_string(int(mover->transform().position().x * 10 + 0.5f))); });
-    seq.AppendCallback([&] { log.push_back("B@" + std::to_string(int(mover->transform().position().x))); });
+    seq.InsertCallback(0.35f, [&] { log.push_back(At("M", mover->transform().position().x * 10)); });
+    seq.AppendCallback([&] { log.push_back(At("B", mover->transform().position().x)); });
     seq.AppendInterval(0.5f);
     seq.AppendCallback([&] { log.push_back("C"); });
     Tweens::DelayedCall(1, [&] { log.push_back("D"); });
@@ -139,7 +143,7 @@ TEST_F(TweenTest, ZeroLengthStepsChainInsideOneFrameEvenAtTimeScaleZero) {
     SceneObject* o = Make();
     std::vector<std::string> log;
     auto note = [&](const char* tag) {
-        return [&log, o, tag] { log.push_back(std::string(tag) + "@" + std::to_string(int(o->transform().localPosition.x))); };
+        return [&log, o, tag] { log.push_back(At(tag, o->transform().localPosition.x)); };
     };
     Sequence seq = Tweens::CreateSequence();
     seq.AppendCallback(note("A"));
