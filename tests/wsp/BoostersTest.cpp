@@ -35,13 +35,21 @@ TEST_F(BoardTest, UndoBringsAThreeBallRunBackInItsOrder) {
 TEST_F(BoardTest, UndoAfterCompletingATubeKeepsTheColourReported) {
     int reports = 0;
     auto sub = EventRx<std::string>::GetEvent(EventList::GamePlay::NEW_TUBE_COMPLETE).Subscribe([&](const std::string&) { ++reports; });
-    Spawn(Level({{0}, {0, 0, 0}, {1, 1, 1, 1}}));
+    // Colour 1 stays split, so completing colour 0 does not win the level.
+    Spawn(Level({{0}, {0, 0, 0}, {1, 1, 1}, {1}}));
     TapAndSettle(0);
-    Tap(1);
-    world.StepFrames(2);
-    // Keep the level from being won so the undo can be seen: add a stray ball.
-    world.Step(1.0);
+    TapAndSettle(1);
+    ASSERT_TRUE(T(1)->IsCompleteFull());
     EXPECT_EQ(reports, 1);
+    board->UndoLastMove();
+    world.Step(1.0);
+    EXPECT_FALSE(T(1)->IsCompleteFull()) << "the tube is broken again";
+    EXPECT_EQ(Colors(0), (std::vector<int>{0}));
+    TapAndSettle(0);
+    TapAndSettle(1);
+    EXPECT_TRUE(T(1)->IsCompleteFull());
+    EXPECT_EQ(reports, 1) << "the colour stays in the reported list";
+    EXPECT_EQ(wins(), 0);
     sub.Dispose();
 }
 
