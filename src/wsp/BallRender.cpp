@@ -11,6 +11,30 @@ namespace Kelvo::WSP {
 namespace {
 constexpr float SPIN_FPS = 6.f;
 constexpr float REVEAL_SECONDS = 0.6f;
+
+/// A copy of the hidden look over the ball that dissolves and then goes away,
+/// so the colour shows through as it fades.
+void PlayRevealVeil(engine::Transform& look, std::shared_ptr<engine::Sprite> sprite, engine::Color color, int order,
+                    engine::Vector2 size, const std::string& fadeId) {
+    engine::SceneObject* veil = engine::SceneObject::Create("BallFade", &look);
+    veil->transform().SetRotation(0);
+    auto* r = veil->AddComponent<engine::SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->color = color;
+    r->sortingOrder = order;
+    r->size = size;
+    engine::Ref<engine::SceneObject> veilRef(veil);
+    engine::Tweens::Kill(fadeId, false);
+    engine::Tweens::Fade(*r, 0.f, REVEAL_SECONDS)
+        .SetEase(engine::Ease::InQuad)
+        .SetId(fadeId)
+        .SetTarget(veil)
+        .OnComplete([veilRef] {
+            if (!veilRef) return;
+            veilRef->SetActive(false);
+            engine::SceneObject::Destroy(veilRef.Get());
+        });
+}
 } // namespace
 
 // ---------------------------------------------------------------- 2D
@@ -52,25 +76,7 @@ void BallRender2D::Reveal() {
     SetSortingOrder(0);
     ShowNormal();
     if (!spriteRenderer) return;
-    // A copy of the hidden look dissolves on top, so the colour shows through.
-    engine::SceneObject* veil = engine::SceneObject::Create("BallFade", &transform());
-    veil->transform().localRotation = 0;
-    veil->transform().SetRotation(0);
-    auto* r = veil->AddComponent<engine::SpriteRenderer>();
-    r->sprite = spriteBlindMode;
-    r->sortingOrder = 1;
-    r->size = spriteRenderer->size;
-    engine::Ref<engine::SceneObject> veilRef(veil);
-    engine::Tweens::Kill(FadeId(), false);
-    engine::Tweens::Fade(*r, 0.f, REVEAL_SECONDS)
-        .SetEase(engine::Ease::InQuad)
-        .SetId(FadeId())
-        .SetTarget(veil)
-        .OnComplete([veilRef] {
-            if (!veilRef) return;
-            veilRef->SetActive(false);
-            engine::SceneObject::Destroy(veilRef.Get());
-        });
+    PlayRevealVeil(transform(), spriteBlindMode, engine::Color::White(), 1, spriteRenderer->size, FadeId());
 }
 
 void BallRender2D::OnDestroy() { engine::Tweens::Kill(FadeId(), false); }
@@ -101,24 +107,8 @@ std::string BallRender3D::FadeId() const { return fmt::format("BallFade_{}", Get
 void BallRender3D::Reveal() {
     ShowNormal();
     if (!meshRenderer) return;
-    engine::SceneObject* veil = engine::SceneObject::Create("BallFade", &transform());
-    veil->transform().SetRotation(0);
-    auto* r = veil->AddComponent<engine::SpriteRenderer>();
-    r->sprite = materialBlind.sprite ? materialBlind.sprite : meshRenderer->sprite;
-    r->color = materialBlind.color;
-    r->sortingOrder = meshRenderer->sortingOrder + 1;
-    r->size = meshRenderer->size;
-    engine::Ref<engine::SceneObject> veilRef(veil);
-    engine::Tweens::Kill(FadeId(), false);
-    engine::Tweens::Fade(*r, 0.f, REVEAL_SECONDS)
-        .SetEase(engine::Ease::InQuad)
-        .SetId(FadeId())
-        .SetTarget(veil)
-        .OnComplete([veilRef] {
-            if (!veilRef) return;
-            veilRef->SetActive(false);
-            engine::SceneObject::Destroy(veilRef.Get());
-        });
+    PlayRevealVeil(transform(), materialBlind.sprite ? materialBlind.sprite : meshRenderer->sprite, materialBlind.color,
+                   meshRenderer->sortingOrder + 1, meshRenderer->size, FadeId());
 }
 
 void BallRender3D::OnDestroy() { engine::Tweens::Kill(FadeId(), false); }
