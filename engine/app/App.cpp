@@ -54,7 +54,7 @@ App::App(AppOptions options) : m_Options(std::move(options)) {
     Screen::width = m_Options.width;
     Screen::height = m_Options.height;
     // The device store lives in the data folder; without one it stays in memory.
-    if (!Application::persistentDataPath.empty()) PlayerPrefs::Open(Application::persistentDataPath);
+    if (m_Options.openStore && !Application::persistentDataPath.empty()) PlayerPrefs::Open(Application::persistentDataPath);
 }
 
 App::~App() {

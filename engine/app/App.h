@@ -31,6 +31,7 @@ struct AppOptions {
     float virtualStep = 1.f / 60.f;
     int width = 1080, height = 1920;   ///< render target without a platform
     std::string dataDir;               ///< empty: the default data folder
+    bool openStore = true;             ///< open the preferences store in the data folder (else memory only)
     bool editor = false;
     bool headless = true;
 };

@@ -9,6 +9,7 @@
 #include "core/_BaseBehaviour.h"
 #include "wsp/MoveHistory.h"
 #include "wsp/gen/LevelData.h"
+#include "wsp/solver/AutoSolve.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/SpriteRenderer.h"
@@ -130,6 +131,20 @@ public:
     bool IsCanShuffle();
     void ShuffleUnmatchColor();
 
+    // ---- auto solver (a development aid, started by hand) ----
+    Solver::AutoSolve autoSolve;
+    /// Solves the level as it was spawned, on the solver's worker thread.
+    void StartAutoSolve();
+    void StopAutoSolve();
+    /// Replays a solution by tapping tubes once a second.
+    void OnAutoSolveDone(const std::vector<Solver::Move>& listMove);
+    /// Ends a replay (and every other routine of the board).
+    void StopSolveResult();
+    /// The solver's view of the spawned level.
+    Solver::LevelInput SolverInput() const;
+
+    void Awake() override;
+
     // ---- layout and camera ----
     void SetListTubePosition();
     void SetCameraFitLevelSize(engine::Vector2 levelSize, float scale);
@@ -147,6 +162,7 @@ private:
     void SelectBallReturnDown(Tube& tube);
     void SelectBallMoveToThisTube(Tube& to);
     Tube* PickTube(engine::Vector2 world) const;
+    engine::Routine ReplaySolution(std::vector<Solver::Move> moves);
     engine::Camera* MainCamera() const;
 };
 
