@@ -11,5 +11,7 @@ using Runner = std::function<int()>;
 void AddPlayCommand(CLI::App& app, Runner& run);
 void AddPrefsCommand(CLI::App& app, Runner& run);
 void AddGenerateCommand(CLI::App& app, Runner& run);
+void AddSolveCommand(CLI::App& app, Runner& run);
+void AddLevelsCommand(CLI::App& app, Runner& run);
 
 } // namespace kelvo::cli

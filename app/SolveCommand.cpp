@@ -2,6 +2,8 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "core/Pool.h"
+#include "data/GameConfig.h"
 #include "engine/core/Scene.h"
 #include "scenes/GameScenes.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -37,6 +39,7 @@ Kelvo::WSP::Solver::LevelInput CatalogueLevel(int level) {
     engine::AppOptions o;
     o.openStore = false; // nothing is saved
     engine::App app(o);
+    Kelvo::Pool::Set<Kelvo::GameConfig>(Kelvo::GameConfig::Load());
     Kelvo::Scenes::RegisterAll();
     engine::SceneManager::LoadScene(Kelvo::Scenes::GAME_SCENE);
     auto* board = engine::FindFirstObjectOfType<Kelvo::WSP::WaterSortPuzzle>();

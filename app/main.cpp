@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     kelvo::cli::AddPlayCommand(app, run);
     kelvo::cli::AddPrefsCommand(app, run);
     kelvo::cli::AddGenerateCommand(app, run);
+    kelvo::cli::AddSolveCommand(app, run);
+    kelvo::cli::AddLevelsCommand(app, run);
 
     try {
         app.parse(argc, argv);

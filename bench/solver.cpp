@@ -2,10 +2,13 @@
 // same search written only to measure it by.
 //
 // Quick subsets: --benchmark_filter=Solve/6 (one colour count), =VsBaseline/6 (the
-// speed ratio on the smallest levels), =Exhaust (the full default budget).
+// speed ratio on the smallest levels), =Exhaust (the full default budget),
+// =StopLatency. A full run takes about 20 s, nearly all of it the baseline.
 // The VsBaseline runs abort the program if the two searches ever disagree.
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
 #include "wsp/gen/LevelGenerator.h"
+#include "wsp/solver/AutoSolve.h"
 #include "wsp/solver/Search.h"
 #include "wsp/solver/Tube.h"
 
@@ -18,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +71,7 @@ double Median(std::vector<double> v) {
     return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// ---- the baseline: the search as the design text reads, positions keyed by text ----
+// ---- the baseline: the same search written plainly, positions keyed by text ----
 
 class StringKeySearch {
 public:
@@ -225,15 +229,13 @@ void BM_Solve(benchmark::State& state) {
             benchmark::DoNotOptimize(r.moves.data());
         }
     }
+    double totalTries = 0, totalSeconds = 0;
+    for (double t : tries) totalTries += t;
+    for (double t : times) totalSeconds += t;
     state.counters["median_level_ms"] = Median(times) * 1e3;
     state.counters["median_tries"] = Median(tries);
-    state.counters["tries_per_level"] = [&] {
-        double sum = 0;
-        for (double t : tries) sum += t;
-        return sum / static_cast<double>(tries.size());
-    }();
-    state.counters["tries_per_s"] = benchmark::Counter(
-        [&] { double s = 0; for (double t : tries) s += t; return s; }(), benchmark::Counter::kIsRate);
+    state.counters["tries_per_level"] = totalTries / static_cast<double>(tries.size());
+    state.counters["tries_per_s"] = totalTries / totalSeconds;
     state.counters["solved_share"] = static_cast<double>(solved) / static_cast<double>(times.size());
 }
 BENCHMARK(BM_Solve)->Arg(6)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond);
@@ -292,6 +294,36 @@ void BM_ExhaustDefaultBudget(benchmark::State& state) {
     state.counters["states"] = static_cast<double>(r.stateCount);
 }
 BENCHMARK(BM_ExhaustDefaultBudget)->Unit(benchmark::kSecond)->Iterations(1);
+
+// How soon a running solve ends: after StopSolveLevel (until the worker has
+// returned), and past its time limit.
+void BM_StopLatency(benchmark::State& state) {
+    Solver::LevelInput level = ToInput(LevelGenerator::SimpleGenerateValidLevel(3, 12, BALLS_PER_COLOUR));
+    std::vector<double> afterStop, pastLimit;
+    for (auto _ : state) {
+        Solver::AutoSolve solver;
+        solver.solveMaxTryCount = std::numeric_limits<int>::max();
+        solver.solveMaxTimeSeconds = 3600.0f;
+        if (!solver.SolveLevel(level)) {
+            state.SkipWithError("the solve did not start");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto stop = Clock::now();
+        solver.StopSolveLevel();
+        while (solver.IsWorkerBusy()) std::this_thread::yield();
+        afterStop.push_back(SecondsSince(stop));
+
+        SolveSettings limited;
+        limited.solveMaxTryCount = std::numeric_limits<int64_t>::max();
+        limited.solveMaxTimeSeconds = 0.02f;
+        pastLimit.push_back(Solver::Solve(level, limited).seconds - 0.02);
+    }
+    engine::Dispatcher::Drain();
+    state.counters["stop_to_idle_ms_max"] = *std::max_element(afterStop.begin(), afterStop.end()) * 1e3;
+    state.counters["past_time_limit_ms_max"] = *std::max_element(pastLimit.begin(), pastLimit.end()) * 1e3;
+}
+BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

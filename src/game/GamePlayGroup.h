@@ -8,12 +8,16 @@
 #include "engine/core/Camera.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Kelvo {
 
 class PlayerSecret;
+namespace WSP {
+class ListSpecialLevel;
+}
 
 /// Which screen defines the moment of play. The screens framework sets it as
 /// screens change; until a level starts it is None.
@@ -29,6 +33,8 @@ public:
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Camera> uiCamera;
     std::vector<FeatureRewardItem> featureRewardItems;
+    /// The special levels, offered at normal levels 8, 18, 28, ...
+    std::shared_ptr<WSP::ListSpecialLevel> listSpecialLevel;
     /// Balls or screws animating right now; spawning a level resets it.
     int countMoving = 0;
 

@@ -6,13 +6,17 @@
 #include "art/TubeArt.h"
 #include "core/EventController.h"
 #include "data/DataController.h"
+#include "data/GameConfig.h"
 #include "data/ServicesController.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
+#include "wsp/LevelContent.h"
+#include "wsp/PaletteFile.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteRenderer.h"
 
@@ -32,8 +36,15 @@ WSP::BoardArt MakeBoardArt() {
 }
 
 std::shared_ptr<WSP::ListBallColorConfig> MakeDefaultPalette() {
+    std::vector<WSP::PaletteFileEntry> entries;
+    std::string error;
+    if (auto loaded = WSP::PaletteFile::Load(WSP::PaletteFile::RESKIN_V3, error)) {
+        entries = std::move(*loaded);
+    } else {
+        engine::Log::Errorf("Palette {}; using the built-in palette", error);
+        for (const auto& e : Art::BallArt::DefaultPalette()) entries.push_back({e.name, e.color});
+    }
     auto palette = std::make_shared<WSP::ListBallColorConfig>();
-    const auto& entries = Art::BallArt::DefaultPalette();
     for (int id = 0; id < static_cast<int>(entries.size()); ++id) {
         WSP::BallColor c;
         c.name = entries[id].name;
@@ -54,7 +65,8 @@ void BuildControllerScene(engine::Scene&) {
     auto* events = root->AddComponent<EventController>();
     events->m_IsDontDestroy = true;
     engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
-    engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+    auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+    data->SetGameConfig(GameConfig::Load());
     engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
 }
 
@@ -82,6 +94,9 @@ void BuildGameScene(engine::Scene&) {
     board->ballTemplate = WSP::BuildBallTemplate(&templates->transform());
     board->listColorReskinV3 = MakeDefaultPalette();
     board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
+
+    WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
+    WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);
 }
 
 } // namespace

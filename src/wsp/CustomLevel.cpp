@@ -51,9 +51,11 @@ void CustomLevel::ShuffleBallColor(LevelData& data, int seed) {
     rng.Shuffle(lists);
     for (TubeData& t : data.tubes) {
         if (t.liquids.empty()) continue;
+        // The lists are this data's own, so one of the same length is always left.
         auto same = std::find_if(lists.begin(), lists.end(),
                                  [&](const std::vector<int>& l) { return l.size() == t.liquids.size(); });
-        t.liquids = std::move(*same); // the counts are the same multiset, so one always fits
+        if (same == lists.end()) continue;
+        t.liquids = std::move(*same);
         lists.erase(same);
     }
 

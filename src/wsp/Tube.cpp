@@ -83,10 +83,9 @@ void Tube::SpawnBall(const std::vector<int>& data, bool blindMode) {
         ball->board = board;
         ball->tube = this;
         ball->indexInTube = size - count + i;
-        // Spawned balls take over the anchor of their own index (see GetBallPosition for later placements).
-        int anchor = std::clamp(ball->indexInTube, 0, std::max(0, MaxSize() - 1));
-        if (anchor < MaxSize() && listBallSample[anchor])
-            obj->transform().SetPosition(listBallSample[anchor]->transform().position());
+        // A ball rests where every later move puts it: tubes below full
+        // capacity use their lowest anchors.
+        obj->transform().SetPosition(GetBallPosition(ball->indexInTube));
         ball->SetBallColorID(data[i]);
         if (blindMode && i > 0) ball->SetBlindMode();
         listBall.push_back(ball);
