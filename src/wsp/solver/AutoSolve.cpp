@@ -59,7 +59,9 @@ void AutoSolve::StartThreadSolve(std::vector<Tube> tubes, SolveSettings settings
 }
 
 void AutoSolve::OnSolveFinished(SolveResult result, int generation) {
-    if (generation <= m_StoppedGeneration) return;
+    // A stopped or replaced solve delivers nothing: its moves would be replayed
+    // on a board that no longer expects them.
+    if (generation != m_Generation || generation <= m_StoppedGeneration) return;
     m_LastResult = std::move(result);
     if (m_LastResult.moves.empty()) {
         engine::Log::Error("AutoSolve: found no result");

@@ -22,9 +22,10 @@ public:
     int solveMaxTryCount = 10'000'000;
     bool isStopOnFirstResult = false;
 
-    /// Runs on the main thread, from engine::Dispatcher::Drain, when a solve
-    /// finishes with a solution. Not called for a solve that found none ("AutoSolve:
-    /// found no result" is logged) or that StopSolveLevel ended.
+    /// Runs on the main thread, from engine::Dispatcher::Drain, when the latest
+    /// solve finishes with a solution (the board replays `moves`). Not called
+    /// for a solve that found none ("AutoSolve: found no result" is logged),
+    /// that StopSolveLevel ended, or that a later SolveLevel replaced.
     std::function<void(const SolveResult&)> onAutoSolveDone;
 
     AutoSolve();
@@ -36,7 +37,9 @@ public:
 
     /// Starts solving `level` with the current settings. Refused, with the error
     /// "Cannot Solve when running another Solve", while a solve runs; returns
-    /// whether it started. The level is copied before this returns.
+    /// whether it started. The level is copied before this returns; the caller's
+    /// data is not changed. A result of an earlier solve not yet delivered is
+    /// dropped.
     bool SolveLevel(const LevelInput& level);
     /// Ends the running solve; it delivers nothing, and neither does a solve that
     /// finished but whose result has not reached the main thread yet. Returns at
@@ -66,7 +69,7 @@ private:
     std::atomic<bool> m_IsRunning{false};
     std::atomic<bool> m_WorkerBusy{false};
     std::atomic<bool> m_StopRequested{false};
-    int m_Generation = 0;        ///< counts SolveLevel calls
+    int m_Generation = 0;        ///< counts SolveLevel calls; only the latest one delivers
     int m_StoppedGeneration = 0; ///< the last one StopSolveLevel ended
     /// Results posted to the main thread hold it weakly, so one that arrives
     /// after this object is gone is dropped.

@@ -8,6 +8,19 @@
 #include <chrono>
 #include <limits>
 
+// The search: a step tries every tube as a source in board order; a
+// one-coloured source that fits on the tubes topped with its colour is poured
+// out, otherwise one ball moves to each target. It is made fast by what it keeps:
+//   - a tube is one interned code (StateKey.h), so a move is two table reads;
+//   - a position's key is derived from its parent's by replacing two codes;
+//   - running bit sets of the tubes each colour can drop onto, so finding
+//     sources and targets is a walk over set bits;
+//   - a position that is solved or already known is judged from its key and
+//     codes alone, before any tube state changes.
+// Counters, limits and the order of everything visited are those of the plain
+// search that keys positions by the sorted text of their tubes, so the result
+// is the same, move for move.
+
 namespace Kelvo::WSP::Solver {
 
 namespace {
@@ -20,31 +33,36 @@ constexpr int64_t CHECK_INTERVAL = 256;
 
 // Tube sets as bit masks of board positions, 64 to a word.
 constexpr int WORD_BITS = 64;
-inline uint64_t Bit(int tube) { return uint64_t{1} << (tube % WORD_BITS); }
+inline uint64_t Bit(int tube) { return uint64_t{1} << (static_cast<unsigned>(tube) % WORD_BITS); }
+inline uint64_t AllIf(bool condition) { return uint64_t{0} - static_cast<uint64_t>(condition); }
 
-class Searcher {
+// WORDS is the number of 64-bit words of a tube set when it is known at
+// compile time (boards of up to 64 tubes), 0 when it is not.
+template <int WORDS> class Searcher {
 public:
     Searcher(const std::vector<Tube>& tubes, const SolveSettings& settings, const std::atomic<bool>* cancel)
         : m_Settings(settings), m_Cancel(cancel), m_Pos(Encode(tubes)), m_Key(m_Pos.tubeCodes),
           m_Dict(static_cast<int>(tubes.size())) {
         m_TubeCount = static_cast<int>(tubes.size());
-        m_Words = (m_TubeCount + WORD_BITS - 1) / WORD_BITS;
+        m_Words = std::max(1, (m_TubeCount + WORD_BITS - 1) / WORD_BITS);
         const size_t colours = m_Pos.colourOfRank.size();
-        m_ColourTotal.assign(colours, 0);
+        m_ColourTotal.assign(std::max<size_t>(colours, 1), 0);
         for (const Tube& t : tubes)
             for (int ball : t.balls) ++m_ColourTotal[static_cast<size_t>(m_Pos.RankOf(ball))];
         // An empty tube reads as colour 0, which lets a colour-0 ball into every
         // empty tube; keep that, in ranks.
         m_EmptyTop = m_Pos.RankOf(0);
         m_Pos.codes.SetEmptyTop(m_EmptyTop);
-        m_Room.assign(colours, 0);
-        m_OpenTop.assign(colours * static_cast<size_t>(m_Words), 0);
+        // At least one colour: a tube with nothing to offer adds zero to colour 0.
+        m_Room.assign(std::max<size_t>(colours, 1), 0);
+        m_OpenTop.assign(std::max<size_t>(colours, 1) * static_cast<size_t>(m_Words), 0);
         m_OpenEmpty.assign(static_cast<size_t>(m_Words), 0);
+        m_Active.assign(static_cast<size_t>(m_Words), 0);
         m_Tubes.resize(tubes.size());
         for (int i = 0; i < m_TubeCount; ++i) {
             At(i).size = tubes[static_cast<size_t>(i)].size;
             Load(i, m_Pos.tubeCodes[static_cast<size_t>(i)]);
-            Count(i, +1);
+            Recount(i, Part{0, 0, 0, 0, 0, 0}, PartOf(At(i)));
         }
     }
 
@@ -74,8 +92,9 @@ private:
     };
 
     TubeState& At(int tube) { return m_Tubes[static_cast<size_t>(tube)]; }
+    int Words() const { return WORDS ? WORDS : m_Words; }
     uint64_t& OpenTop(int colour, int word) {
-        return m_OpenTop[static_cast<size_t>(colour) * static_cast<size_t>(m_Words) + static_cast<size_t>(word)];
+        return m_OpenTop[static_cast<size_t>(colour) * static_cast<size_t>(Words()) + static_cast<size_t>(word)];
     }
 
     void Load(int tube, uint32_t code) {
@@ -85,43 +104,64 @@ private:
         t.count = info.count;
         t.top = info.top;
         t.same = info.run == info.count;
-        t.solved = info.count == 0 || (info.count == t.size && t.same);
+        t.solved = (info.count == 0) | ((info.count == t.size) & t.same);
     }
 
-    // Adds (+1) or removes (-1) a tube's part in the running totals: unsolved
-    // tubes, the free slots on top of each colour, and the sets of tubes a ball
-    // can drop into.
-    void Count(int tube, int sign) {
-        const TubeState& t = At(tube);
-        const int word = tube / WORD_BITS;
-        m_Unsolved += t.solved ? 0 : sign;
-        if (t.count == 0) {
-            if (t.size > 0) m_OpenEmpty[static_cast<size_t>(word)] ^= Bit(tube);
-            return;
-        }
-        if (t.count >= t.size) return;
-        m_Room[static_cast<size_t>(t.top)] += sign * (t.size - t.count);
-        OpenTop(t.top, word) ^= Bit(tube);
+    // A tube's part in the running totals: whether it is unsolved, the free
+    // slots it offers on top of its colour, and the sets it belongs to.
+    struct Part {
+        int colour;      ///< the colour it is open to (0 when none; then it offers nothing)
+        int room;
+        uint64_t open;   ///< all ones when it has a slot on top of a colour
+        uint64_t empty;  ///< all ones when empty and able to take a ball
+        uint64_t active; ///< all ones when worth trying as a source: not empty, not done
+        int unsolved;
+    };
+
+    // Branch free: which case a tube is in is the search's coin toss, so
+    // branches here would mostly mispredict.
+    Part PartOf(const TubeState& t) const {
+        const bool empty = t.count == 0;
+        const bool open = !empty & (t.count < t.size);
+        // Solved and the only tube of its colour: nothing left to do with it.
+        const int held = t.top * static_cast<int>(!empty);
+        const bool done = t.solved & (m_ColourTotal[static_cast<size_t>(held)] == t.count);
+        return {t.top * static_cast<int>(open), (t.size - t.count) * static_cast<int>(open), AllIf(open),
+                AllIf(empty & (t.size > 0)), AllIf(!empty & !done), static_cast<int>(!t.solved)};
+    }
+
+    // Moves a tube's part in the running totals from `before` to `after`.
+    void Recount(int tube, const Part& before, const Part& after) {
+        const auto word = static_cast<int>(static_cast<unsigned>(tube) / WORD_BITS);
+        const uint64_t bit = Bit(tube);
+        m_Unsolved += after.unsolved - before.unsolved;
+        m_OpenEmpty[static_cast<size_t>(word)] ^= bit & (before.empty ^ after.empty);
+        m_Active[static_cast<size_t>(word)] ^= bit & (before.active ^ after.active);
+        m_Room[static_cast<size_t>(before.colour)] -= before.room;
+        m_Room[static_cast<size_t>(after.colour)] += after.room;
+        OpenTop(before.colour, word) ^= bit & before.open;
+        OpenTop(after.colour, word) ^= bit & after.open;
     }
 
     void Set(int tube, uint32_t code) {
-        Count(tube, -1);
+        const Part before = PartOf(At(tube));
         Load(tube, code);
-        Count(tube, +1);
+        Recount(tube, before, PartOf(At(tube)));
     }
 
     // Puts back a tube state saved before a move.
     void Restore(int tube, const TubeState& saved) {
-        Count(tube, -1);
+        const Part before = PartOf(At(tube));
         At(tube) = saved;
-        Count(tube, +1);
+        Recount(tube, before, PartOf(saved));
     }
 
-    // Checked before every try. The limits are only looked at when a try
-    // count or a result makes one possible, and the clock and the cancel flag
-    // every CHECK_INTERVAL tries, which keeps the common case one comparison.
+    // Checked before every try. The limits are only looked at when the try
+    // count reaches m_NextCheck (set to 0 by anything that may stop the search),
+    // the clock and the cancel flag every CHECK_INTERVAL tries, which keeps the
+    // common case one comparison.
     bool IsNeedStop() {
-        if (m_TryCount < m_NextCheck && !m_CheckNow) return false;
+        if (m_TryCount < m_NextCheck) return false;
         if (m_Stopped) return true;
         if (m_Settings.isStopOnFirstResult && m_ResultCount > 0) return Stop(StopReason::FirstResult);
         if (m_TryCount >= m_NextClockCheck) {
@@ -139,7 +179,8 @@ private:
     // Every stop condition only ever becomes true, so the first one found holds
     // for the rest of the unwinding.
     bool Stop(StopReason reason) {
-        m_Stopped = m_CheckNow = true;
+        m_Stopped = true;
+        m_NextCheck = 0;
         m_StopReason = reason;
         return true;
     }
@@ -150,44 +191,74 @@ private:
         if (m_Dict.Visit(m_Key.Data(), m_Key.Hash(), static_cast<uint32_t>(m_Moves.size()))) Expand();
     }
 
+    // Tries every tube as a source, in board order. Empty tubes and solved
+    // ones that alone hold their colour do nothing but count as tries, so they
+    // are counted in bulk when no stop check can fall among them.
     void Expand() {
-        for (int i = 0; i < m_TubeCount; ++i) {
-            if (IsNeedStop()) return;
-            ++m_TryCount;
-            const TubeState source = At(i);
-            if (source.count == 0) continue;
-            const int color = source.top;
-            // Solved and the only tube of its colour: nothing left to do with it.
-            if (source.solved && m_ColourTotal[static_cast<size_t>(color)] == source.count) continue;
-
-            if (source.same) {
-                // Free slots on the other tubes topped with this colour.
-                const int room = m_Room[static_cast<size_t>(color)] - std::max(0, source.size - source.count);
-                if (room >= source.count) {
-                    MoveMakeEmptyTube(i);
-                    continue;
-                }
+        int next = 0; // the first tube not yet counted
+        for (int w = 0; w < Words(); ++w) {
+            // Every move is undone before the next, so the set reads the same
+            // here as when this step began.
+            uint64_t sources = m_Active[static_cast<size_t>(w)];
+            while (sources != 0) {
+                const int i = w * WORD_BITS + std::countr_zero(sources);
+                sources &= sources - 1;
+                if (!CountIdleTries(i - next)) return;
+                if (IsNeedStop()) return;
+                ++m_TryCount;
+                next = i + 1;
+                TrySource(i);
             }
+        }
+        CountIdleTries(m_TubeCount - next);
+    }
 
-            // The targets in board order: the tubes topped with this colour that
-            // have a slot (every empty one too when the colour reads like an empty
-            // tube), and the first empty tube unless the source is one colour.
-            // A move is undone before the next, so every word of the sets reads
-            // the same as before the first move.
-            bool firstEmptyPending = !source.same;
-            for (int w = 0; w < m_Words; ++w) {
-                const uint64_t empty = m_OpenEmpty[static_cast<size_t>(w)];
-                uint64_t targets = OpenTop(color, w) | (color == m_EmptyTop ? empty : 0);
-                if (firstEmptyPending && empty != 0) {
-                    targets |= empty & (~empty + 1);
-                    firstEmptyPending = false;
-                }
-                if (w == i / WORD_BITS) targets &= ~Bit(i);
-                while (targets != 0) {
-                    const int j = w * WORD_BITS + std::countr_zero(targets);
-                    targets &= targets - 1;
-                    MoveBall(i, j, color);
-                }
+    // The tries of `count` sources with nothing to do; false when the search
+    // must stop among them.
+    bool CountIdleTries(int count) {
+        if (m_TryCount + count <= m_NextCheck) {
+            m_TryCount += count;
+            return true;
+        }
+        for (int k = 0; k < count; ++k) {
+            if (IsNeedStop()) return false;
+            ++m_TryCount;
+        }
+        return true;
+    }
+
+    void TrySource(int i) {
+        // Fields one by one: a copy of the whole state would wait on the
+        // stores that just put it back.
+        const TubeState& state = At(i);
+        const int color = state.top, count = state.count, size = state.size;
+        const bool same = state.same;
+        // A one-coloured source that fits on the tubes topped with its colour
+        // is poured out.
+        const int room = m_Room[static_cast<size_t>(color)] - std::max(0, size - count);
+        if (same & (room >= count)) {
+            MoveMakeEmptyTube(i);
+            return;
+        }
+
+        // The targets in board order: the tubes topped with this colour that
+        // have a slot (every empty one too when the colour reads like an empty
+        // tube), and the first empty tube unless the source is one colour.
+        // Every move is undone before the next, so every word of the sets reads
+        // the same as before the first move.
+        bool firstEmptyPending = !same;
+        for (int w = 0; w < Words(); ++w) {
+            const uint64_t empty = m_OpenEmpty[static_cast<size_t>(w)];
+            uint64_t targets = OpenTop(color, w) | (empty & AllIf(color == m_EmptyTop));
+            if (firstEmptyPending && empty != 0) {
+                targets |= empty & (~empty + 1);
+                firstEmptyPending = false;
+            }
+            if (w == static_cast<int>(static_cast<unsigned>(i) / WORD_BITS)) targets &= ~Bit(i);
+            while (targets != 0) {
+                const int j = w * WORD_BITS + std::countr_zero(targets);
+                targets &= targets - 1;
+                MoveBall(i, j, color);
             }
         }
     }
@@ -204,7 +275,7 @@ private:
     void MoveMakeEmptyTube(int from) {
         const int color = At(from).top;
         int target = -1;
-        for (int w = 0; w < m_Words && target < 0; ++w)
+        for (int w = 0; w < Words() && target < 0; ++w)
             if (const uint64_t open = OpenTop(color, w) & ~(w == from / WORD_BITS ? Bit(from) : 0))
                 target = w * WORD_BITS + std::countr_zero(open);
         // The caller checked there is room for every ball, so a target is always found.
@@ -244,7 +315,7 @@ private:
 
     bool IsSolved(uint32_t code, int size) const {
         const TubeCodes::Info& info = m_Pos.codes.Get(code);
-        return info.count == 0 || (info.count == size && info.run == info.count);
+        return (info.count == 0) | ((info.count == size) & (info.run == info.count));
     }
 
     // Continues from the position the moves just pushed lead to, where `from`
@@ -252,7 +323,7 @@ private:
     // the search goes on from there; a solved or pruned position needs just its
     // key.
     void CheckTrySolveRecursive(int from, uint32_t fromCode, int target, uint32_t toCode) {
-        const size_t limit = m_BestMoves.empty() ? std::numeric_limits<size_t>::max() : m_BestMoves.size();
+        const size_t limit = m_Limit;
         const TubeState& f = At(from);
         const TubeState& t = At(target);
         const int unsolved = m_Unsolved + static_cast<int>(f.solved) + static_cast<int>(t.solved) -
@@ -261,7 +332,8 @@ private:
             if (m_Moves.size() < limit) {
                 ++m_ResultCount;
                 m_BestMoves = m_Moves;
-                m_CheckNow = m_CheckNow || m_Settings.isStopOnFirstResult;
+                m_Limit = m_BestMoves.size();
+                if (m_Settings.isStopOnFirstResult) m_NextCheck = 0;
             }
             return;
         }
@@ -292,14 +364,15 @@ private:
     std::vector<int> m_Room;          ///< per colour: free slots on the non-empty tubes topped with it
     std::vector<uint64_t> m_OpenTop;  ///< per colour: tubes topped with it that have a slot
     std::vector<uint64_t> m_OpenEmpty; ///< empty tubes that can take a ball
+    std::vector<uint64_t> m_Active;    ///< tubes a source can move from: not empty, not done
     int m_Unsolved = 0;
     std::vector<Move> m_Moves;
     std::vector<Move> m_BestMoves;
+    size_t m_Limit = std::numeric_limits<size_t>::max(); ///< paths this long or longer are cut off
     int64_t m_TryCount = 0;
     int m_ResultCount = 0;
     bool m_Stopped = false;
-    bool m_CheckNow = false;       ///< a result or a stop wants the full check at the next try
-    int64_t m_NextCheck = 0;       ///< try count at which the full check runs next
+    int64_t m_NextCheck = 0;       ///< try count at which the full check runs next; 0 after a stop or a result that stops
     int64_t m_NextClockCheck = 0;
     StopReason m_StopReason = StopReason::Exhausted;
     Clock::time_point m_TimeStart;
@@ -308,7 +381,8 @@ private:
 } // namespace
 
 SolveResult Solve(const std::vector<Tube>& tubes, const SolveSettings& settings, const std::atomic<bool>* cancel) {
-    return Searcher(tubes, settings, cancel).Run();
+    if (tubes.size() <= static_cast<size_t>(WORD_BITS)) return Searcher<1>(tubes, settings, cancel).Run();
+    return Searcher<0>(tubes, settings, cancel).Run();
 }
 
 SolveResult Solve(const LevelInput& level, const SolveSettings& settings) {

@@ -45,7 +45,8 @@ struct SolveResult {
 
 /// Searches the tubes from their current position. The search moves one ball at
 /// a time, keeps the shortest solution it finds and stops at the limits of
-/// `settings` or, checked before every try, when `cancel` becomes true.
+/// `settings` or when `cancel` becomes true. The clock and `cancel` are read
+/// every few hundred tries, well under a millisecond apart.
 SolveResult Solve(const std::vector<Tube>& tubes, const SolveSettings& settings,
                   const std::atomic<bool>* cancel = nullptr);
 

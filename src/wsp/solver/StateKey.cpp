@@ -1,6 +1,7 @@
 #include "wsp/solver/StateKey.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -10,6 +11,7 @@
 namespace Kelvo::WSP::Solver {
 
 namespace {
+
 // Spreads the bits of a hash over the slot index (the order-free sum of the
 // tube hashes is not well mixed in its low bits).
 uint64_t Avalanche(uint64_t h) {
@@ -18,6 +20,65 @@ uint64_t Avalanche(uint64_t h) {
     h ^= h >> 33;
     return h;
 }
+
+// Writes `from` with one `oldCode` replaced by `newCode`, still sorted: the
+// codes between the old code's place and the new one's move one step towards
+// the old place. No branch depends on the codes: places come from counts and
+// each output code is a blend of its own and its neighbour's, so the cost does
+// not depend on where the codes fall, nothing mispredicts and the loops
+// vectorise. Reads (and ignores) one code before and one after `from`.
+template <size_t N>
+void ReplaceOne(const uint32_t* from, uint32_t* to, size_t length, uint32_t oldCode, uint32_t newCode) {
+    const size_t n = N ? N : length;
+    // Codes stay far below 2^31, and signed compares vectorise better.
+    const auto oldValue = static_cast<int32_t>(oldCode), newValue = static_cast<int32_t>(newCode);
+    uint32_t below = 0, belowNew = 0;
+    for (size_t i = 0; i < n; ++i) {
+        below += static_cast<int32_t>(from[i]) < oldValue;
+        belowNew += static_cast<int32_t>(from[i]) < newValue;
+    }
+    const size_t removed = below, lessNew = belowNew;
+    assert(removed < n && from[removed] == oldCode && "the old code is not in the position");
+    const bool rising = oldCode < newCode;
+    const size_t placed = lessNew - static_cast<size_t>(rising);
+    // Rising, the codes in [removed, placed) take their right neighbour;
+    // falling, those in (placed, removed] their left one.
+    const size_t low = rising ? removed : placed + 1;
+    const size_t span = (rising ? placed : removed + 1) - low;
+    const uint32_t* neighbour = rising ? from + 1 : from - 1;
+    const auto first = static_cast<uint32_t>(low), count = static_cast<uint32_t>(span);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t take = 0u - static_cast<uint32_t>(static_cast<uint32_t>(i) - first < count);
+        to[i] = (from[i] & ~take) | (neighbour[i] & take);
+    }
+    to[placed] = newCode;
+}
+
+// Both replacements of a move, through a padded scratch key. Instantiated for
+// the usual board sizes so the loops unroll; N = 0 serves any length.
+template <size_t N>
+void ReplaceSorted(const uint32_t* from, uint32_t* to, size_t length, uint32_t oldA, uint32_t newA, uint32_t oldB,
+                   uint32_t newB) {
+    if constexpr (N == 0) {
+        std::vector<uint32_t> between(length + 2, 0);
+        ReplaceOne<0>(from, between.data() + 1, length, oldA, newA);
+        ReplaceOne<0>(between.data() + 1, to, length, oldB, newB);
+    } else {
+        uint32_t between[N + 2] = {};
+        ReplaceOne<N>(from, between + 1, N, oldA, newA);
+        ReplaceOne<N>(between + 1, to, N, oldB, newB);
+    }
+}
+
+using ReplaceFn = void (*)(const uint32_t*, uint32_t*, size_t, uint32_t, uint32_t, uint32_t, uint32_t);
+
+template <size_t... N> constexpr std::array<ReplaceFn, sizeof...(N)> ReplaceTable(std::index_sequence<N...>) {
+    return {&ReplaceSorted<N>...};
+}
+
+// Entry 0 serves any length.
+constexpr auto REPLACE_BY_LENGTH = ReplaceTable(std::make_index_sequence<17>());
+
 } // namespace
 
 TubeCodes::TubeCodes(int colourCount) : m_ColourCount(std::max(colourCount, 1)) {
@@ -39,10 +100,14 @@ uint32_t TubeCodes::Push(uint32_t code, int colour) {
     return child;
 }
 
-SortedCodes::SortedCodes(std::vector<uint32_t> codes) : m_Length(codes.size()), m_Keys(std::move(codes)) {
-    std::sort(m_Keys.begin(), m_Keys.end());
+SortedCodes::SortedCodes(std::vector<uint32_t> codes)
+    : m_Length(codes.size()),
+      m_Replace(m_Length < REPLACE_BY_LENGTH.size() ? REPLACE_BY_LENGTH[m_Length] : REPLACE_BY_LENGTH[0]),
+      m_Keys(codes.size() + 2 * PAD, 0) {
+    std::sort(codes.begin(), codes.end());
+    std::copy(codes.begin(), codes.end(), m_Keys.begin() + PAD);
     uint64_t hash = 0;
-    for (uint32_t code : m_Keys) hash += Mix(code);
+    for (uint32_t code : codes) hash += Mix(code);
     m_Hashes.push_back(hash);
 }
 
@@ -53,34 +118,11 @@ uint64_t SortedCodes::Mix(uint32_t code) {
     return z ^ (z >> 31);
 }
 
-// Writes `from` with one `oldCode` replaced by `newCode`, still sorted. Branch
-// free: positions come from counts, so the cost does not depend on where the
-// codes fall, and nothing mispredicts.
-void SortedCodes::Replace(const uint32_t* from, uint32_t* to, uint32_t oldCode, uint32_t newCode) const {
-    const size_t n = m_Length;
-    size_t removed = 0, lessNew = 0;
-    for (size_t i = 0; i < n; ++i) {
-        removed += from[i] < oldCode;
-        lessNew += from[i] < newCode;
-    }
-    assert(removed < n && from[removed] == oldCode && "the old code is not in the position");
-    const size_t placed = lessNew - (oldCode < newCode ? 1 : 0);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t kept = i - static_cast<size_t>(i > placed);
-        const size_t source = kept + static_cast<size_t>(kept >= removed);
-        to[i] = from[source < n ? source : n - 1];
-    }
-    to[placed] = newCode;
-}
-
 void SortedCodes::PushReplaced(uint32_t oldA, uint32_t newA, uint32_t oldB, uint32_t newB, uint64_t hashChange) {
-    const size_t at = (m_Top + 1) * m_Length;
-    if (m_Keys.size() < at + 2 * m_Length) m_Keys.resize(std::max(at + 2 * m_Length, m_Keys.size() * 2));
+    const size_t at = PAD + (m_Top + 1) * m_Length;
+    if (m_Keys.size() < at + m_Length + PAD) m_Keys.resize(std::max(at + m_Length + PAD, m_Keys.size() * 2));
     if (m_Hashes.size() < m_Top + 2) m_Hashes.resize(m_Top + 2);
-    uint32_t* key = &m_Keys[at];
-    uint32_t* scratch = key + m_Length;
-    Replace(key - m_Length, scratch, oldA, newA);
-    Replace(scratch, key, oldB, newB);
+    m_Replace(&m_Keys[at - m_Length], &m_Keys[at], m_Length, oldA, newA, oldB, newB);
     m_Hashes[m_Top + 1] = m_Hashes[m_Top] + hashChange;
     ++m_Top;
 }
@@ -133,7 +175,6 @@ StateSet::StateSet(int length)
 bool StateSet::Visit(const uint32_t* key, uint64_t hash, uint32_t depth) {
     const uint64_t h = Avalanche(hash);
     const auto tag = static_cast<uint32_t>(h >> 32);
-    const size_t keyBytes = m_Length * sizeof(uint32_t);
     for (size_t i = static_cast<size_t>(h) & m_Mask;; i = (i + 1) & m_Mask) {
         Slot& slot = m_Slots[i];
         if (slot.entry == 0) {
@@ -146,7 +187,18 @@ bool StateSet::Visit(const uint32_t* key, uint64_t hash, uint32_t depth) {
         }
         if (slot.tag != tag) continue;
         uint32_t* entry = &m_Entries[(slot.entry - 1) * m_Stride];
-        if (std::memcmp(entry + 1, key, keyBytes) != 0) continue;
+        // Nearly every tag match is the same key: compare it whole, without
+        // branches, two codes at a time.
+        uint64_t differ = 0;
+        size_t k = 0;
+        for (; k + 2 <= m_Length; k += 2) {
+            uint64_t stored, wanted;
+            std::memcpy(&stored, entry + 1 + k, sizeof stored);
+            std::memcpy(&wanted, key + k, sizeof wanted);
+            differ |= stored ^ wanted;
+        }
+        if (k < m_Length) differ |= entry[1 + k] ^ key[k];
+        if (differ != 0) continue;
         if (entry[0] <= depth) return false;
         entry[0] = depth;
         return true;

@@ -4,9 +4,10 @@
 // A tube's contents are interned: the empty tube is code 0 and a tube with one
 // more ball on top is a child code, so a move changes one integer per tube and
 // everything the search asks of a tube (count, top colour, top run) is a table
-// read. A position's key is its tube codes in ascending order, kept sorted as
-// tubes change, so positions that differ only by the order of their tubes are
-// one state; equal keys mean equal positions, never a hash collision.
+// read. A position's key is its tube codes in ascending order, each derived
+// from its parent's as a move changes two tubes, so positions that differ only
+// by the order of their tubes are one state; equal keys mean equal positions,
+// never a hash collision.
 #include "wsp/solver/Tube.h"
 
 #include <cstdint>
@@ -32,7 +33,6 @@ public:
     const Info& Get(uint32_t code) const { return m_Info[code]; }
     /// The top colour the empty tube reports (a colour rank, or -1 for none).
     void SetEmptyTop(int colour) { m_Info[0].top = colour; }
-    size_t CodeCount() const { return m_Info.size(); }
 
 private:
     int m_ColourCount;
@@ -53,7 +53,7 @@ public:
     /// Drops the top key; the start position's key is never dropped.
     void Pop();
 
-    const uint32_t* Data() const { return &m_Keys[m_Top * m_Length]; }
+    const uint32_t* Data() const { return &m_Keys[PAD + m_Top * m_Length]; }
     int Size() const { return static_cast<int>(m_Length); }
     uint64_t Hash() const { return m_Hashes[m_Top]; }
 
@@ -61,11 +61,14 @@ public:
     static uint64_t Mix(uint32_t code);
 
 private:
-    void Replace(const uint32_t* from, uint32_t* to, uint32_t oldCode, uint32_t newCode) const;
+    using ReplaceFn = void (*)(const uint32_t* from, uint32_t* to, size_t length, uint32_t oldA, uint32_t newA,
+                               uint32_t oldB, uint32_t newB);
 
     size_t m_Length;
+    ReplaceFn m_Replace;
     size_t m_Top = 0;
-    std::vector<uint32_t> m_Keys; ///< one key per level, and a scratch key past the top
+    static constexpr size_t PAD = 1; ///< codes a replacement may read past either end of a key
+    std::vector<uint32_t> m_Keys; ///< one key per level, with PAD codes of padding before the first and after the last
     std::vector<uint64_t> m_Hashes;
 };
 

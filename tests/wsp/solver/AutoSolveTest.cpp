@@ -140,6 +140,18 @@ TEST_F(AutoSolveTest, StopDropsAFinishedResultNotYetDelivered) {
     EXPECT_EQ(log.Count(NO_RESULT), 0);
 }
 
+TEST_F(AutoSolveTest, ANewerSolveReplacesAnUndeliveredResult) {
+    solver->solveMaxTryCount = 20'000;
+    ASSERT_TRUE(solver->SolveLevel(Deal(3, 4, 4, 2)));
+    WaitForWorker(*solver);
+    const LevelInput newer = Deal(4, 5, 4, 2);
+    ASSERT_TRUE(solver->SolveLevel(newer));
+    WaitForWorker(*solver);
+    engine::Dispatcher::Drain();
+    ASSERT_EQ(deliveries, 1);
+    EXPECT_EQ(delivered.moves, Solve(newer, solver->GetSettings()).moves);
+}
+
 TEST_F(AutoSolveTest, DestroyingWhileRunningStopsAndJoinsTheWorker) {
     MakeEndless();
     ASSERT_TRUE(solver->SolveLevel(EndlessLevel()));

@@ -50,6 +50,7 @@ const Shape SHAPES[] = {
     {"no colour 0", 4, 4, 2, {5, 9, 2, 7}, 40'000},
     {"colour 0 not the smallest id", 4, 4, 2, {-3, 0, 4, 1}, 40'000},
     {"six colours, tight budget", 6, 4, 2, {}, 5'000},
+    {"twenty tubes, past the unrolled key lengths", 18, 4, 2, {}, 3'000},
 };
 
 } // namespace
@@ -84,14 +85,41 @@ TEST(SolverSearch, PartlyFilledTubesOfMixedCapacity) {
     EXPECT_EQ(fast.resultCount, plain.results);
 }
 
-TEST(SolverSearch, AlreadySolvedLevelHasNoMoves) {
-    LevelInput level;
-    level.numberTube = 4;
-    level.tubes = {{0, {1, 1, 1, 1}}, {0, {0, 0, 0, 0}}};
-    const SolveResult r = Solve(level);
-    EXPECT_TRUE(r.moves.empty());
-    EXPECT_EQ(r.resultCount, 0);
-    EXPECT_EQ(r.stopReason, StopReason::Exhausted);
+// More than 64 tubes: the tube sets span two words. The tubes in play sit
+// across the word boundary, after tubes that are already done.
+TEST(SolverSearch, MatchesThePlainSearchOnBoardsOfManyTubes) {
+    for (unsigned seed = 0; seed < 3; ++seed) {
+        const LevelInput mixed = Deal(seed, 3, 4, 2);
+        LevelInput level;
+        for (int c = 0; c < 62; ++c) level.tubes.push_back({0, {c + 3, c + 3, c + 3, c + 3}});
+        level.tubes.insert(level.tubes.end(), mixed.tubes.begin(), mixed.tubes.end());
+        level.numberTube = static_cast<int>(level.tubes.size()) + 2;
+        SCOPED_TRACE(Describe(mixed));
+        const auto tubes = BuildTubes(level);
+        ASSERT_EQ(tubes.size(), 67u);
+        const SolveResult fast = Solve(tubes, Limits(20'000));
+        const auto plain = ReferenceSearch(tubes, 20'000, false).Run();
+        EXPECT_FALSE(fast.ballMoves.empty());
+        EXPECT_EQ(fast.ballMoves, plain.best);
+        EXPECT_EQ(fast.tryCount, plain.tries);
+        EXPECT_EQ(fast.resultCount, plain.results);
+    }
+}
+
+TEST(SolverSearch, LevelsWithNothingToDoHaveNoMoves) {
+    LevelInput solved;
+    solved.numberTube = 4;
+    solved.tubes = {{0, {1, 1, 1, 1}}, {0, {0, 0, 0, 0}}};
+    LevelInput onlyEmpty;
+    onlyEmpty.numberTube = 3;
+    onlyEmpty.defaultTubeSize = 4;
+    for (const LevelInput& level : {solved, onlyEmpty, LevelInput{}}) {
+        SCOPED_TRACE(Describe(level));
+        const SolveResult r = Solve(level);
+        EXPECT_TRUE(r.moves.empty());
+        EXPECT_EQ(r.resultCount, 0);
+        EXPECT_EQ(r.stopReason, StopReason::Exhausted);
+    }
 }
 
 TEST(SolverSearch, SolutionsReplayOnTheBoardAndWin) {

@@ -76,35 +76,42 @@ TEST(SolverStateKey, AgreesWithTheSortedTextOverManyPositions) {
     EXPECT_GT(byText.size(), 5000u);
 }
 
-// The search keeps its key sorted one tube change at a time and saves and
-// restores it around moves; it must always be the sorted codes, with a hash
-// that does not depend on which tube holds what.
-TEST(SolverSortedCodes, StaysSortedAndOrderFreeAsTubesChange) {
+// The search derives each key from its parent's by replacing two tube codes
+// and drops it on the way back; every key must be the sorted codes of its
+// position, with a hash that does not depend on which tube holds what. Sizes
+// cover the unrolled lengths and the general one; codes repeat often.
+TEST(SolverSortedCodes, DerivedKeysAreTheSortedCodesOfTheirPosition) {
     std::mt19937 rng(5);
-    std::vector<uint32_t> codes(9);
-    for (auto& c : codes) c = rng() % 6;
-    SortedCodes sorted(codes);
-    std::vector<std::vector<uint32_t>> saved;
-    for (int step = 0; step < 5000; ++step) {
-        if (rng() % 4 == 0) {
-            sorted.Save();
-            saved.push_back(codes);
-        } else if (rng() % 4 == 0 && !saved.empty()) {
-            sorted.Restore();
-            codes = saved.back();
-            saved.pop_back();
-        } else {
-            const size_t tube = rng() % codes.size();
-            const uint32_t code = rng() % 6;
-            sorted.Replace(codes[tube], code);
-            codes[tube] = code;
+    for (size_t length : {2u, 5u, 8u, 14u, 16u, 23u}) {
+        SCOPED_TRACE(length);
+        std::vector<uint32_t> codes(length);
+        for (auto& c : codes) c = rng() % 6;
+        SortedCodes keys(codes);
+        std::vector<std::vector<uint32_t>> path{codes};
+        for (int step = 0; step < 3000; ++step) {
+            if (path.size() > 1 && rng() % 3 == 0) {
+                keys.Pop();
+                path.pop_back();
+            } else {
+                auto next = path.back();
+                const size_t a = rng() % length;
+                size_t b = rng() % (length - 1);
+                b += b >= a ? 1 : 0;
+                const uint32_t newA = rng() % 6, newB = rng() % 6;
+                const uint64_t change = SortedCodes::Mix(newA) - SortedCodes::Mix(next[a]) + SortedCodes::Mix(newB) -
+                                        SortedCodes::Mix(next[b]);
+                keys.PushReplaced(next[a], newA, next[b], newB, change);
+                next[a] = newA;
+                next[b] = newB;
+                path.push_back(next);
+            }
+            auto expected = path.back();
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(std::vector<uint32_t>(keys.Data(), keys.Data() + keys.Size()), expected);
+            auto shuffled = path.back();
+            std::shuffle(shuffled.begin(), shuffled.end(), rng);
+            ASSERT_EQ(keys.Hash(), SortedCodes(shuffled).Hash());
         }
-        auto expected = codes;
-        std::sort(expected.begin(), expected.end());
-        ASSERT_EQ(std::vector<uint32_t>(sorted.Data(), sorted.Data() + sorted.Size()), expected);
-        auto shuffled = codes;
-        std::shuffle(shuffled.begin(), shuffled.end(), rng);
-        ASSERT_EQ(sorted.Hash(), SortedCodes(shuffled).Hash());
     }
 }
 
