@@ -9,7 +9,7 @@
 // Built without libFuzzer (KELVO_FUZZ_REPLAY), main() replays corpus files or folders.
 #include "data/BuildSettings.h"
 #include "data/Crypto.h"
-#include "data/JsonMembers.h"
+#include "data/PlayerSecret.h"
 #include "data/SecurePrefsModule.h"
 #include "data/SecurityPrefs.h"
 #include "engine/core/Log.h"
@@ -23,35 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The shape of a saved record: scalars, nullable text, lists, maps and a nested record.
-struct FuzzInner {
-    int count = 0;
-    std::vector<std::string> names;
-};
-struct FuzzRecord {
-    int gold = 0;
-    bool vip = false;
-    float speed = 1.0f;
-    std::optional<std::string> mode;
-    std::vector<int> tubes;
-    std::map<std::string, int> counts;
-    FuzzInner inner;
-};
-
-void from_json(const nlohmann::ordered_json& j, FuzzInner& v) {
-    Kelvo::ReadMember(j, "count", v.count);
-    Kelvo::ReadMember(j, "names", v.names);
-}
-void from_json(const nlohmann::ordered_json& j, FuzzRecord& v) {
-    Kelvo::ReadMember(j, "gold", v.gold);
-    Kelvo::ReadMember(j, "vip", v.vip);
-    Kelvo::ReadMember(j, "speed", v.speed);
-    Kelvo::ReadMember(j, "mode", v.mode);
-    Kelvo::ReadMember(j, "tubes", v.tubes);
-    Kelvo::ReadMember(j, "counts", v.counts);
-    Kelvo::ReadMember(j, "inner", v.inner);
-}
 
 bool Setup() {
     engine::Log::SetConsoleEnabled(false);
@@ -81,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode == 1 && value != body) __builtin_trap();
 
     Kelvo::SecurePrefsModule store;
-    FuzzRecord fallback;
+    Kelvo::PlayerSecret fallback;
     fallback.gold = -1;
-    FuzzRecord record = store.GetObject<FuzzRecord>(key, fallback);
+    Kelvo::PlayerSecret record = store.GetObject<Kelvo::PlayerSecret>(key, fallback);
     if (value.empty() && record.gold != -1) __builtin_trap();
     (void)store.GetInt(key, 0);
     (void)store.GetFloat(key, 0.0f);
