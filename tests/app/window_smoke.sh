@@ -16,7 +16,9 @@ cat > "$work/run.sh" <<INNER
 set -e
 "$kelvo" play --level 1 --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
-sleep 6
+# Wait for the level to be on the board (slow machines, sanitizer builds), then a little more.
+for i in \$(seq 1 120); do grep -q "FreePlay: level 1" "$work/game.log" && break; sleep 0.5; done
+sleep 1.5
 /usr/bin/import -window root "$work/before.png"
 # Level 1: five tubes in one row; at 540x960 the first stands at x=78, the
 # board is centred, and a lifted ball floats 3.4 units (163 px) above the centre.
