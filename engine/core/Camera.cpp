@@ -7,7 +7,14 @@ namespace engine {
 int Screen::width = 1080;
 int Screen::height = 1920;
 
+namespace {
+Ref<Camera> g_MainCache;
+} // namespace
+
 Camera* Camera::main() {
+    // The answer rarely changes; scan the scenes only when the remembered one
+    // is gone, inactive or no longer the main camera.
+    if (Camera* c = g_MainCache.Get(); c && c->isMain && c->isActiveAndEnabled()) return c;
     Camera* first = nullptr;
     Camera* tagged = nullptr;
     SceneManager::ForEachObject(
@@ -23,7 +30,9 @@ Camera* Camera::main() {
             return true;
         },
         false);
-    return tagged ? tagged : first;
+    Camera* found = tagged ? tagged : first;
+    g_MainCache = tagged; // an untagged fallback is looked for again next time
+    return found;
 }
 
 float Camera::aspect() const { return Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1.f; }
