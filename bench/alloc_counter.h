@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+// These replace the global operators as a pair (malloc with free), which g++
+// cannot see across the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace KelvoBench {
 inline std::atomic<long long> g_Allocations{0};
 inline long long Allocations() { return g_Allocations.load(std::memory_order_relaxed); }

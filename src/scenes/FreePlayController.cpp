@@ -11,6 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+
+#include <fmt/format.h>
 
 namespace Kelvo::Scenes {
 
@@ -42,12 +45,43 @@ void FreePlayController::StartLevel(int level) {
     gameplay->SetGameState(GameState::InGame);
     gameplay->SetPlayerData([level](PlayerSecret& p) { p.GetLevelModePlayInfo("NORMAL").level = level; });
     board->SpawnLevel(level);
+    m_ShownLevel = level;
+    m_ShowWin = false;
+    ShowCaption();
     engine::Log::Infof("FreePlay: level {}", level);
+}
+
+void FreePlayController::ShowCaption() {
+    if (m_Overlay) return;
+    engine::Ref<FreePlayController> self(this);
+    m_Overlay = engine::Renderer::AddOverlay([self](std::vector<engine::DrawItem>& out, int w, int h) {
+        if (!self || self->m_ShownLevel <= 0) return;
+        engine::DrawItem caption;
+        caption.kind = engine::DrawItem::Text;
+        caption.text.text = fmt::format("Level {}", self->m_ShownLevel);
+        caption.text.center = {w * 0.5f, h * 0.075f};
+        caption.text.pixelHeight = h * 0.04f;
+        caption.text.bold = true;
+        out.push_back(caption);
+        if (!self->m_ShowWin) return;
+        engine::DrawItem praise = caption;
+        praise.text.text = "Level complete!";
+        praise.text.center = {w * 0.5f, h * 0.16f};
+        praise.text.pixelHeight = h * 0.05f;
+        praise.text.color = engine::Color::FromHex("#FFD75E");
+        out.push_back(praise);
+    });
+}
+
+void FreePlayController::OnDestroy() {
+    if (m_Overlay) engine::Renderer::RemoveOverlay(m_Overlay);
+    m_Overlay = 0;
 }
 
 void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
     if (gameEvent != EventList::GamePlay::LEVEL_WIN) return;
     if (GamePlayGroup* g = GamePlay()) g->SetGameState(GameState::Win);
+    m_ShowWin = true;
     StartRoutine(NextLevelAfterWin());
 }
 

@@ -20,9 +20,15 @@ public:
     bool IsActive() const override;
     void BehaviourStart() override;
     void OnEventRaise(std::string_view gameEvent, EventParam param) override;
+    void OnDestroy() override;
 
 private:
     void StartLevel(int level);
+    /// The level caption over the board, and a word of praise after a win.
+    void ShowCaption();
+    int m_Overlay = 0;
+    int m_ShownLevel = 0;
+    bool m_ShowWin = false;
     engine::Routine NextLevelAfterWin();
 };
 
