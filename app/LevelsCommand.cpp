@@ -13,34 +13,17 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 namespace kelvo::cli {
 namespace {
 
-/// A data folder of our own, so asking about levels never touches a player's store.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        path = std::filesystem::temp_directory_path() / ("kelvo-levels-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 int RunLevelsWsp(int from, int to) {
-    ScratchFolder scratch;
     engine::AppOptions options;
     options.headless = true;
     options.virtualClock = true;
-    options.dataDir = scratch.path.string();
+    options.openStore = false; // asking about levels never touches a player's store
     engine::App app(options);
 
     // What the data controller registers when the controller scene wakes.
