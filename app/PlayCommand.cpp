@@ -56,8 +56,7 @@ int RunPlay(const PlayOptions& opts) {
         platform = engine::SdlPlatform::CreateWindowed(engine::SdlPlatform::DEFAULT_WINDOW_WIDTH,
                                                        engine::SdlPlatform::DEFAULT_WINDOW_HEIGHT, error);
         if (!platform) {
-            std::fprintf(stderr, "kelvo: cannot open a window (%s); use --headless to run without one\n",
-                         error.c_str());
+            std::fprintf(stderr, "kelvo: cannot open a window: %s\n", error.c_str());
             return 3;
         }
     }
