@@ -1,7 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/BoxCollider2D.h"
+#include "engine/core/TapRouter.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Input.h"
@@ -37,6 +37,7 @@ void ResetWorld() {
     Runtime::Reset();
     Renderer::ClearOverlays();
     Input::Reset();
+    TapRouter::Reset();
     Time::Reset();
     Dispatcher::Drain();
 }
@@ -160,9 +161,7 @@ void App::Step(float unscaled) {
     SceneManager::ProcessPendingLoads();
     Runtime::RunPendingStarts();
 
-    if (Input::GetPointerDown())
-        if (Camera* cam = Camera::main())
-            BoxCollider2D::DispatchPointerDown(cam->ScreenToWorldPoint(Input::pointerPosition()));
+    if (Input::GetPointerDown()) TapRouter::Route(Input::pointerPosition());
 
     m_FixedAccumulator += Time::deltaTime;
     for (int i = 0; i < MAX_FIXED_STEPS && m_FixedAccumulator >= Time::fixedDeltaTime; ++i) {

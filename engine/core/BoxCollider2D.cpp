@@ -45,15 +45,12 @@ BoxCollider2D* BoxCollider2D::TopMostAt(Vector2 world) {
     return best;
 }
 
-bool BoxCollider2D::DispatchPointerDown(Vector2 world) {
-    BoxCollider2D* box = TopMostAt(world);
-    if (!box) return false;
-    Ref<SceneObject> owner(&box->sceneObject());
+void BoxCollider2D::DeliverPointerDown(BoxCollider2D& box) {
+    Ref<SceneObject> owner(&box.sceneObject());
     for (auto* b : owner->GetComponents<Behaviour>()) {
         if (!owner) break;
         if (b->isActiveAndEnabled()) b->OnPointerDown();
     }
-    return true;
 }
 
 } // namespace engine

@@ -9,6 +9,9 @@ class BoxCollider2D : public Behaviour {
 public:
     Vector2 offset{0, 0}; ///< local centre
     Vector2 size{1, 1};   ///< local size
+    /// How far outside the box a press still reaches it, in world units
+    /// (0: only presses inside). See TapRouter::PickWorld.
+    float pickDistance = 0;
 
     /// World box (scale applied, rotation ignored).
     Bounds bounds() const;
@@ -21,9 +24,8 @@ public:
     /// The enabled box under a world point that is drawn on top: highest
     /// sorting order of a renderer on its object, then latest in hierarchy.
     static BoxCollider2D* TopMostAt(Vector2 world);
-    /// Calls OnPointerDown on every behaviour of the top-most box's object.
-    /// Returns whether a box was hit.
-    static bool DispatchPointerDown(Vector2 world);
+    /// Calls OnPointerDown on every active behaviour of the box's object.
+    static void DeliverPointerDown(BoxCollider2D& box);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "wsp/Ball.h"
 #include "wsp/BallRender.h"
 #include "wsp/Tube.h"
+#include "wsp/WaterSortPuzzle.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,7 @@ engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt
     auto* ownBox = root->AddComponent<engine::BoxCollider2D>();
     ownBox->offset = {0, M::CENTER_Y};
     ownBox->size = {M::TUBE_WIDTH, M::FULL_HEIGHT};
+    ownBox->pickDistance = WaterSortPuzzle::PICK_DISTANCE;
     tube->tubeHitBox = ownBox;
 
     auto* body = engine::SceneObject::Create("Body", &root->transform());

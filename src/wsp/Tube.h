@@ -87,8 +87,9 @@ public:
     engine::Sequence MoveBallOtherTube(Ball& ball);
     void StopCurrentTweenMove();
     void UpdateTubeSprite();
-    /// A tap routed here by the board's picking.
+    /// A tap on this tube, from the engine's tap routing.
     void HandleOnClick();
+    void OnPointerDown() override { HandleOnClick(); }
 
     void OnDestroy() override;
 };

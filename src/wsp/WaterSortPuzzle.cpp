@@ -147,31 +147,9 @@ std::vector<engine::SpriteRenderer*> WaterSortPuzzle::GetSpriteRenderers() const
 
 // ====================================================================== input and taps
 
-Tube* WaterSortPuzzle::PickTube(engine::Vector2 world) const {
-    Tube* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (Tube* t : listTube) {
-        engine::BoxCollider2D* box = t->tubeHitBox.Get();
-        if (!box) continue;
-        float d = box->Distance(world);
-        if (d < bestDistance) { // strict: the earliest tube wins a tie
-            bestDistance = d;
-            best = t;
-        }
-    }
-    return bestDistance < PICK_DISTANCE ? best : nullptr;
-}
-
-void WaterSortPuzzle::Update() {
-    GamePlayGroup* gameplay = GamePlay();
-    if (!gameplay || !gameplay->IsInGame() || !engine::Input::GetPointerDown()) return;
-    engine::Camera* cam = MainCamera();
-    if (!cam) return;
-    engine::Vector3 world = cam->ScreenToWorldPoint(engine::Input::pointerPosition());
-    if (Tube* t = PickTube({world.x, world.y})) t->HandleOnClick();
-}
-
 void WaterSortPuzzle::OnTubeTapped(Tube& tube) {
+    GamePlayGroup* gameplay = GamePlay();
+    if (!gameplay || !gameplay->IsInGame()) return;
     if (!tube.isEnable) {
         OnFreeAddTubeClick();
         return;

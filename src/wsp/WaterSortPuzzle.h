@@ -98,7 +98,6 @@ public:
     std::vector<engine::SpriteRenderer*> GetSpriteRenderers() const;
 
     // ---- taps ----
-    void Update() override;
     void OnTubeTapped(Tube& tube);
 
     // ---- bookkeeping and win ----
@@ -161,7 +160,6 @@ private:
     void SelectBallMoveUp(Tube& tube);
     void SelectBallReturnDown(Tube& tube);
     void SelectBallMoveToThisTube(Tube& to);
-    Tube* PickTube(engine::Vector2 world) const;
     engine::Routine ReplaySolution(std::vector<Solver::Move> moves);
     engine::Camera* MainCamera() const;
 };

@@ -2,6 +2,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SpriteRenderer.h"
+#include "engine/core/TapRouter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,55 @@ TEST(BoxCollider2D, ClosestPointDistanceAndTopMostTap) {
     boxA->SetEnabled(false);
     world.TapWorld(-0.5f, 0);
     EXPECT_EQ(a->taps, 1);
+}
+
+TEST(TapRouter, NearestBoxInReachTakesThePressAndTheUiLayerComesFirst) {
+    TestWorld world;
+    SceneObject::Create("cam")->AddComponent<Camera>()->orthographicSize = 10;
+    auto make = [](const char* name, float x, float reach) {
+        auto* o = SceneObject::Create(name);
+        o->transform().localPosition = {x, 0, 0};
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->size = {1, 1};
+        box->pickDistance = reach;
+        return o->AddComponent<Tappable>();
+    };
+    auto* left = make("left", -2, 1.0f);  // spans -2.5..-1.5
+    auto* right = make("right", 2, 1.0f); // spans 1.5..2.5
+    auto* inner = make("inner", 0, 0);    // spans -0.5..0.5, inside only
+
+    world.TapWorld(-1.2f, 0); // 0.3 from left, 0.7 from inner's edge but inner needs a hit
+    EXPECT_EQ(left->taps, 1);
+    world.TapWorld(1.0f, 0); // 0.5 from right and from inner: inner is out of reach outside
+    EXPECT_EQ(right->taps, 1);
+    EXPECT_EQ(inner->taps, 0);
+    world.TapWorld(0, 0);
+    EXPECT_EQ(inner->taps, 1);
+    world.TapWorld(0, 5); // far from everything
+    EXPECT_EQ(left->taps + right->taps + inner->taps, 3);
+
+    int uiPresses = 0;
+    TapRouter::SetUiLayer([&](Vector2 screen) {
+        ++uiPresses;
+        return screen.y < 960; // the upper half of the screen is a widget
+    });
+    world.TapWorld(-2, 5); // upper half: the UI takes it, the world never hears it
+    world.TapWorld(-2, -0.2f);
+    EXPECT_EQ(uiPresses, 2);
+    EXPECT_EQ(left->taps, 2);
+}
+
+TEST(TapRouter, EquidistantBoxesGoToTheEarliest) {
+    TestWorld world;
+    SceneObject::Create("cam")->AddComponent<Camera>()->orthographicSize = 10;
+    std::vector<Tappable*> t;
+    for (float x : {-1.f, 1.f}) {
+        auto* o = SceneObject::Create("t");
+        o->transform().localPosition = {x, 0, 0};
+        o->AddComponent<BoxCollider2D>()->pickDistance = 1;
+        t.push_back(o->AddComponent<Tappable>());
+    }
+    world.TapWorld(0, 0);
+    EXPECT_EQ(t[0]->taps, 1);
+    EXPECT_EQ(t[1]->taps, 0);
 }
