@@ -13,7 +13,16 @@ if(KELVO_WITH_SDL)
   # The window reports pause and quit to the App that hosts it.
   target_compile_definitions(kelvo_engine_sdl PUBLIC KELVO_WITH_SDL=1)
 endif()
-kelvo_module(kelvo_engine_app engine/app kelvo_engine_core kelvo_engine_tween kelvo_engine_prefs kelvo_engine_render)
+# Sound is optional: without SDL the game is silent.
+if(KELVO_WITH_SDL)
+  find_package(SDL2_mixer REQUIRED)
+  kelvo_module(kelvo_engine_audio engine/audio kelvo_engine_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+  target_compile_definitions(kelvo_engine_audio PRIVATE KELVO_AUDIO_SDL=1)
+else()
+  kelvo_module(kelvo_engine_audio engine/audio kelvo_engine_core)
+endif()
+kelvo_module(kelvo_engine_app engine/app kelvo_engine_core kelvo_engine_tween kelvo_engine_prefs kelvo_engine_render
+  kelvo_engine_audio)
 add_library(kelvo_engine INTERFACE)
 target_link_libraries(kelvo_engine INTERFACE kelvo_engine_app)
 if(KELVO_WITH_SDL)
@@ -30,7 +39,8 @@ kelvo_module(kelvo_gameflow src/game kelvo_data)
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
 # The game flow starts levels on the board and the board reports back to it.
 target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
-kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art)
+kelvo_module(kelvo_effects src/effects kelvo_data)
+kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects)
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

@@ -5,6 +5,7 @@
 #include "core/EventList.h"
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
+#include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -82,6 +83,8 @@ void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
     if (gameEvent != EventList::GamePlay::LEVEL_WIN) return;
     if (GamePlayGroup* g = GamePlay()) g->SetGameState(GameState::Win);
     m_ShowWin = true;
+    if (auto* confetti = Pool::Find<IConfettiGroup>())
+        if (IConfetti* explosion = confetti->Explosion()) explosion->ShowRandomInArea();
     StartRoutine(NextLevelAfterWin());
 }
 

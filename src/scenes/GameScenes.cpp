@@ -9,6 +9,7 @@
 #include "data/GameConfig.h"
 #include "data/ServicesController.h"
 #include "game/GamePlayGroup.h"
+#include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
 #include "wsp/LevelContent.h"
@@ -83,6 +84,8 @@ void BuildGameScene(engine::Scene&) {
     bg->sprite = Art::BackgroundArt::Default(20.f);
     bg->sortingOrder = -100;
     background->AddComponent<FitToCamera>()->authoredHeight = 20.f;
+
+    BuildFeedbackGroups(camObj->transform(), cam->orthographicSize);
 
     auto* gameplay = engine::SceneObject::Create("GamePlayGroup")->AddComponent<GamePlayGroup>();
     gameplay->mainCamera = cam;
