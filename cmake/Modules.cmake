@@ -40,7 +40,8 @@ kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gamef
 # The game flow starts levels on the board and the board reports back to it.
 target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
 kelvo_module(kelvo_effects src/effects kelvo_data)
-kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects)
+kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
+kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds)
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

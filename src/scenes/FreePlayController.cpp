@@ -8,6 +8,7 @@
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
+#include "ui/backgrounds/BackgroundGroup.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Log.h"
@@ -45,6 +46,13 @@ void FreePlayController::StartLevel(int level) {
     SetActive(&board->sceneObject(), true);
     gameplay->SetGameState(GameState::InGame);
     gameplay->SetPlayerData([level](PlayerSecret& p) { p.GetLevelModePlayInfo("NORMAL").level = level; });
+    // The player's shop background behind the board, as the in-game screen shows it.
+    if (BackgroundGroup* backgrounds = Background()) {
+        std::string selected = PlayerData()->shopBG.select.value_or("");
+        backgrounds->SetBackground(BackgroundGroup::WSP, selected);
+        backgrounds->SetBackground(BackgroundGroup::SSP, selected);
+        backgrounds->Show(BackgroundGroup::WSP);
+    }
     board->SpawnLevel(level);
     m_ShownLevel = level;
     m_ShowWin = false;

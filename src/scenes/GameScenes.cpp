@@ -12,6 +12,7 @@
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
+#include "ui/backgrounds/BackgroundGroup.h"
 #include "wsp/LevelContent.h"
 #include "wsp/PaletteFile.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -84,6 +85,10 @@ void BuildGameScene(engine::Scene&) {
     bg->sprite = Art::BackgroundArt::Default(20.f);
     bg->sortingOrder = -100;
     background->AddComponent<FitToCamera>()->authoredHeight = 20.f;
+    auto* backgrounds = engine::SceneObject::Create("BackgroundGroup")->AddComponent<BackgroundGroup>();
+    backgrounds->background = bg;
+    backgrounds->worldHeight = 20.f;
+    backgrounds->LoadConfig("config/backgrounds.json");
 
     BuildFeedbackGroups(camObj->transform(), cam->orthographicSize);
 
