@@ -164,7 +164,8 @@ void BuildFeedbackGroups(engine::Transform& camera, float viewHalfHeight) {
     explosion->areaX = {-halfWidth * 0.7f, halfWidth * 0.7f};
     explosion->areaY = {-viewHalfHeight * 0.25f, viewHalfHeight * 0.6f};
     explosion->radiusNoOverlap = halfWidth * 0.6f;
-    for (int i = 1; i <= 4; ++i) BuildExplosionBurst(explosionObject->transform(), i);
+    // Three bursts: the celebration is over before the next level comes up.
+    for (int i = 1; i <= 3; ++i) BuildExplosionBurst(explosionObject->transform(), i);
     group->confettiExplostion = explosion;
 }
 
