@@ -1,7 +1,8 @@
 #pragma once
 // Sound, vibration and confetti as the puzzles and screens call them. The
 // effect groups register themselves in the object registry under these
-// interfaces as well as under their own types.
+// interfaces as well as under their own types. The calls the board does not
+// make default to nothing, so a test stand-in needs only the board's calls.
 #include "engine/core/Haptics.h"
 #include "engine/core/Math.h"
 
@@ -13,7 +14,7 @@ public:
     /// The next clip of the pick-and-drop rotation.
     virtual void PlaySoundScrew() = 0;
     virtual void PlayWin() = 0;
-    virtual void PlayClaimGold() = 0;
+    virtual void PlayClaimGold() {}
 };
 
 class IVibrationGroup {
@@ -24,8 +25,8 @@ public:
     /// Success pattern.
     virtual void PlayWin() = 0;
     /// Failure pattern.
-    virtual void PlayLose() = 0;
-    virtual void PlayVibration(engine::HapticPattern pattern) = 0;
+    virtual void PlayLose() {}
+    virtual void PlayVibration(engine::HapticPattern) {}
 };
 
 /// One confetti emitter with its particle systems.
@@ -46,9 +47,9 @@ public:
     /// The directional confetti at a world position (a completed tube or hole).
     virtual void ShowAtPosition(engine::Vector3 position) = 0;
     /// The emitter of completed tubes and holes; null when the scene has none.
-    virtual IConfetti* Direction() = 0;
+    virtual IConfetti* Direction() { return nullptr; }
     /// The emitter of a won level; null when the scene has none.
-    virtual IConfetti* Explosion() = 0;
+    virtual IConfetti* Explosion() { return nullptr; }
 };
 
 } // namespace Kelvo
