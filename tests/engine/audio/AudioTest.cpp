@@ -113,6 +113,21 @@ TEST(Audio, OverlappingOneShotsAreMixedTogether) {
     EXPECT_NEAR(two, 2.0 * one, 0.08 * 32767) << "the second one-shot did not cut the first";
 }
 
+TEST(Audio, ShippedClipsDecodeAndAreHeard) {
+    auto dir = std::filesystem::temp_directory_path() / ("kelvo-audio-shipped-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"sounds/screw_click_1.wav", "sounds/win.wav", "sounds/claim_gold.wav"}) {
+        SCOPED_TRACE(name);
+        auto clip = AudioClip::Load(name);
+        ASSERT_NE(clip, nullptr);
+        int peak = CapturePeak(*clip, 1, (dir / "clip.raw").string());
+        // Loud enough to hear, not clipped.
+        EXPECT_GT(peak, 0.3 * 32767);
+        EXPECT_LT(peak, 32767);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Audio, WithoutADeviceTheGameRunsOnSilentlyAfterOneLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     Audio::Close();
