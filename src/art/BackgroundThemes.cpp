@@ -79,21 +79,41 @@ void Bokeh(ArtCanvas& c, const BackgroundTheme& t) {
     }
 }
 
+/// A dark, slightly lit ridge line across the picture with everything below it filled.
+void Ridge(ArtCanvas& c, float base, float amp, Color color, Color rim, Lcg& rng) {
+    int w = c.width(), h = c.height();
+    float f1 = rng.Range(1.f, 2.f), f2 = f1 * rng.Range(2.3f, 3.1f), p1 = rng.Range(0, 6.28f), p2 = rng.Range(0, 6.28f);
+    for (int x = 0; x < w; ++x) {
+        float u = static_cast<float>(x) / w;
+        float top = base - amp * (std::sin(u * 6.28f * f1 + p1) + 0.4f * std::sin(u * 6.28f * f2 + p2));
+        for (int y = std::max(0, int(top) - 1); y < h; ++y) {
+            float cover = Coverage(top - y);
+            c.Blend(x, y, color, cover);
+            if (y - top < 4) c.Blend(x, y, rim, cover * 0.25f * (1 - (y - top) / 4.f));
+        }
+    }
+}
+
 void Aurora(ArtCanvas& c, const BackgroundTheme& t) {
     int w = c.width(), h = c.height();
     Lcg rng(t.seed);
     for (size_t band = 0; band < t.tints.size(); ++band) {
-        float base = h * (0.18f + 0.16f * band), amp = h * rng.Range(0.03f, 0.06f);
-        float f1 = rng.Range(1.2f, 2.2f), f2 = rng.Range(2.5f, 4.f), p1 = rng.Range(0, 6.28f), p2 = rng.Range(0, 6.28f);
+        float base = h * (0.16f + 0.11f * band), amp = h * rng.Range(0.025f, 0.05f);
+        float f1 = rng.Range(0.8f, 1.6f), f2 = rng.Range(2.2f, 3.4f), p1 = rng.Range(0, 6.28f), p2 = rng.Range(0, 6.28f);
+        float pi = rng.Range(0, 6.28f), fi = rng.Range(0.6f, 1.1f);
+        float height = h * rng.Range(0.16f, 0.24f);
         for (int x = 0; x < w; ++x) {
             float u = static_cast<float>(x) / w;
-            float edge = base + amp * std::sin(u * 6.28f * f1 + p1) + amp * 0.5f * std::sin(u * 6.28f * f2 + p2);
-            // Curtains: bright at their lower edge, fading upwards, with vertical rays.
-            float rays = 0.65f + 0.35f * std::sin(u * 90.f + p2) * std::sin(u * 37.f + p1);
-            for (int y = std::max(0, int(edge - h * 0.22f)); y < std::min(h, int(edge + h * 0.02f)); ++y) {
-                float above = (edge - y) / (h * 0.22f);
-                float a = above < 0 ? std::max(0.f, 1 + above * 50.f) : std::exp(-above * 3.2f);
-                c.Blend(x, y, t.tints[band], a * 0.42f * rays);
+            float edge = base + amp * std::sin(u * 6.28f * f1 + p1) + amp * 0.45f * std::sin(u * 6.28f * f2 + p2);
+            // The curtain is brightest along its lower edge and fades upwards in rays; its
+            // strength wanders along its length so it thins out in places.
+            float rays = 0.6f + 0.4f * std::sin(u * 95.f + p2) * std::sin(u * 41.f + p1);
+            float strength = 0.25f + 0.75f * SmoothStep(-0.3f, 1.f, std::sin(u * 6.28f * fi + pi));
+            int y0 = std::max(0, int(edge - height)), y1 = std::min(h, int(edge + h * 0.04f));
+            for (int y = y0; y < y1; ++y) {
+                float d = y - edge;
+                float a = d > 0 ? std::exp(-d / (h * 0.008f)) : std::exp(d / height * 3.f) * rays;
+                c.Blend(x, y, t.tints[band], a * 0.5f * strength);
             }
         }
     }
@@ -102,6 +122,9 @@ void Aurora(ArtCanvas& c, const BackgroundTheme& t) {
         float x = stars.Range(0, w), y = stars.Range(0, h * 0.75f);
         Glow(c, x, y, 1.6f, 1.6f, Hex("#FFFFFF"), stars.Range(0.2f, 0.7f) * (1 - y / (h * 0.75f)));
     }
+    // A snowy night landscape under the lights.
+    Ridge(c, h * 0.8f, h * 0.035f, Hex("#0C1A2E"), t.tints.back(), stars);
+    Ridge(c, h * 0.88f, h * 0.025f, Hex("#07101E"), t.tints.front(), stars);
 }
 
 void Stars(ArtCanvas& c, const BackgroundTheme& t) {
