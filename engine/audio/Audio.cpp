@@ -127,7 +127,7 @@ bool Audio::IsOpen() { return g_Open; }
 bool Audio::PlayOneShot(const AudioClip& clip, float volume) {
     if (g_Listener) g_Listener(clip, volume);
     if (!Open()) return false;
-    auto& c = const_cast<AudioClip&>(clip);
+    const AudioClip& c = clip;
     if (c.m_Chunk && c.m_ChunkDevice != g_Device) {
         Mix_FreeChunk(static_cast<Mix_Chunk*>(c.m_Chunk));
         c.m_Chunk = nullptr;

@@ -31,9 +31,10 @@ private:
     std::string m_Name;
     std::vector<unsigned char> m_Bytes;
     float m_Length = 0;
-    void* m_Chunk = nullptr;        ///< decoded for the device of generation m_ChunkDevice
-    uint64_t m_ChunkDevice = 0;
-    bool m_DecodeFailed = false;
+    // The decoded copy is a cache: playing a clip does not change what it is.
+    mutable void* m_Chunk = nullptr; ///< decoded for the device of generation m_ChunkDevice
+    mutable uint64_t m_ChunkDevice = 0;
+    mutable bool m_DecodeFailed = false;
 };
 
 } // namespace engine

@@ -22,6 +22,11 @@ public:
     /// Distance wanted between the bursts of one celebration.
     float radiusNoOverlap = 2.f;
 
+    Confetti() = default;
+    /// A copy has no celebration of its own running.
+    Confetti(const Confetti& o)
+        : _BaseBehaviour(o), areaX(o.areaX), areaY(o.areaY), radiusNoOverlap(o.radiusNoOverlap) {}
+
     static constexpr int MAX_SPOT_DRAWS = 10;
     static constexpr float SPOT_Z = 5.f;
     static constexpr float CELEBRATION_STEP = 0.5f;
