@@ -97,8 +97,9 @@ UIGroup* Build() {
     // Toasts last, over every screen.
     auto* toasts = Node("ToastGroup", root);
     toasts->AddComponent<ToastGroup>();
-    auto* notify = Node("ToastNotify", toasts, false);
-    Rect(notify).Place({0.5f, 0.5f}, {980, 230});
+    // Authored active, as the group hides what it finds active when it registers.
+    auto* notify = Node("ToastNotify", toasts);
+    Rect(notify).Place({0.5f, 0.5f}, {1000, 210});
     notify->AddComponent<engine::CanvasGroup>();
     UiBuild::Panel(notify, "Toast");
     auto* toast = notify->AddComponent<ToastNotify>();
