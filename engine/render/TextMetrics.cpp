@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 TextMetrics::Measure g_Measure;
 int g_Id = 0;
+uint64_t g_Generation = 1;
 } // namespace
 
 Vector2 TextMetrics::Estimate(std::string_view text, int pixelSize, bool bold) {
@@ -24,13 +25,19 @@ Vector2 TextMetrics::MeasureLine(std::string_view text, int pixelSize, bool bold
 
 float TextMetrics::LineHeight(int pixelSize, bool bold) { return MeasureLine("", pixelSize, bold).y; }
 
+uint64_t TextMetrics::InstalledId() { return g_Generation; }
+
 int TextMetrics::Install(Measure measure) {
     g_Measure = std::move(measure);
+    ++g_Generation;
     return ++g_Id;
 }
 
 void TextMetrics::Uninstall(int id) {
-    if (id == g_Id) g_Measure = nullptr;
+    if (id == g_Id) {
+        g_Measure = nullptr;
+        ++g_Generation;
+    }
 }
 
 } // namespace engine

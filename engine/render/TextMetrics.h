@@ -4,6 +4,7 @@
 // headless layout still works (and stays the same on every machine).
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
     static int Install(Measure measure);
     /// Removes the measure only if it is still the one installed under `id`.
     static void Uninstall(int id);
+    /// Changes whenever a measure is installed or removed (caches of measured text key on it).
+    static uint64_t InstalledId();
     static Vector2 Estimate(std::string_view text, int pixelSize, bool bold);
 };
 

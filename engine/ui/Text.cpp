@@ -76,7 +76,25 @@ void Text::ApplyStyle(const UiStyle& style, const UiLook& look) {
     shadowColor = style.textShadow;
 }
 
-Text::Block Text::Layout(int pixelSize, float maxWidth) const {
+const Text::Block& Text::Layout(int pixelSize, float maxWidth) const {
+    uint64_t measure = TextMetrics::InstalledId();
+    for (const CachedBlock& c : m_Cache)
+        if (c.pixelSize == pixelSize && c.maxWidth == maxWidth && c.bold == bold && c.lineSpacing == lineSpacing &&
+            c.measureId == measure && c.text == text)
+            return c.block;
+    // A handful of slots: the drawn size, the layout size and a shrink-to-fit search.
+    constexpr size_t SLOTS = 6;
+    CachedBlock entry{text, pixelSize, maxWidth, lineSpacing, bold, measure, LayoutUncached(pixelSize, maxWidth)};
+    if (m_Cache.size() < SLOTS) {
+        m_Cache.push_back(std::move(entry));
+        return m_Cache.back().block;
+    }
+    size_t slot = m_CacheNext++ % SLOTS;
+    m_Cache[slot] = std::move(entry);
+    return m_Cache[slot].block;
+}
+
+Text::Block Text::LayoutUncached(int pixelSize, float maxWidth) const {
     Block block;
     block.pixelSize = std::max(1, pixelSize);
     float lineH = TextMetrics::LineHeight(block.pixelSize, bold);
@@ -158,7 +176,7 @@ Vector2 Text::PreferredSize(float widthLimit) const {
     int px = static_cast<int>(std::lround(fontSize));
     Block unwrapped = Layout(px, 0);
     if (!wrap || widthLimit <= 0) return {unwrapped.width, unwrapped.height};
-    Block wrapped = Layout(px, widthLimit);
+    const Block& wrapped = Layout(px, widthLimit);
     return {unwrapped.width, wrapped.height};
 }
 

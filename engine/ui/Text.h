@@ -49,7 +49,21 @@ public:
         int pixelSize = 0;
     };
     /// Lays the text out at `pixelSize`, wrapping at `maxWidth` pixels (0: no wrapping).
-    Block Layout(int pixelSize, float maxWidth) const;
+    /// The last few answers are kept, so an unchanged label is not measured again each frame.
+    const Block& Layout(int pixelSize, float maxWidth) const;
+
+private:
+    Block LayoutUncached(int pixelSize, float maxWidth) const;
+    struct CachedBlock {
+        std::string text;
+        int pixelSize = 0;
+        float maxWidth = 0, lineSpacing = 0;
+        bool bold = false;
+        uint64_t measureId = 0;
+        Block block;
+    };
+    mutable std::vector<CachedBlock> m_Cache;
+    mutable size_t m_CacheNext = 0;
 };
 
 } // namespace engine

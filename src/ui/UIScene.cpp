@@ -99,12 +99,14 @@ UIGroup* Build() {
     toasts->AddComponent<ToastGroup>();
     // Authored active, as the group hides what it finds active when it registers.
     auto* notify = Node("ToastNotify", toasts);
-    Rect(notify).Place({0.5f, 0.5f}, {1000, 210});
+    Rect(notify).Place({0.5f, 0.5f}, {940, 210});
     notify->AddComponent<engine::CanvasGroup>();
     UiBuild::Panel(notify, "Toast");
     auto* toast = notify->AddComponent<ToastNotify>();
     toast->TxtContent = UiBuild::Label(notify, "TxtContent", "", "Text.Toast");
     Rect(&toast->TxtContent->sceneObject()).Stretch(50, 24, 50, 24);
+    // Lines break where the text says; a long line shrinks to fit instead of wrapping.
+    toast->TxtContent->wrap = false;
     toast->TxtContent->bestFit = true;
 
     auto* hello = UiBuild::Label(root, "TextHello", "", "Text.Body");
