@@ -16,6 +16,8 @@
 #include "ui/UIScene.h"
 #include "ui/UiBuild.h"
 
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -55,6 +57,7 @@ struct ScreenFixture : ::testing::Test {
             root->AddComponent<EventController>();
             engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
             engine::SceneObject::Create("GamePlayGroup")->AddComponent<GamePlayGroup>();
+            engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>()->orthographicSize = 10;
             UIScene::Build();
         });
         engine::SceneManager::LoadScene("UiTest");
@@ -209,6 +212,30 @@ TEST_F(ScreenFixture, TheBannerPlaceholderClampsItsHeight) {
         EXPECT_NEAR(rect->worldRect().width, ui->canvas->size().x, 1e-3) << "the width stays";
         EXPECT_NEAR(element->minHeight, got, 1e-3);
     }
+}
+
+namespace {
+struct BoardProbe : engine::Behaviour {
+    int taps = 0;
+    void OnPointerDown() override { ++taps; }
+};
+} // namespace
+
+TEST_F(ScreenFixture, APopupsDimmerKeepsTheBoardBeneathStill) {
+    auto* board = engine::SceneObject::Create("Board");
+    board->AddComponent<engine::BoxCollider2D>()->size = {4, 4};
+    auto* probe = board->AddComponent<BoardProbe>();
+    ui->ShowScreen(ui->ScreenInGame());
+    world.TapWorld(0, 0);
+    EXPECT_EQ(probe->taps, 1) << "the in-game screen lets taps through to the board";
+    ui->ShowScreen(ui->ScreenConfirm());
+    world.Step(0.4);
+    world.TapWorld(0, 0);
+    EXPECT_EQ(probe->taps, 1);
+    ui->HideScreen(ui->ScreenConfirm(), true);
+    world.Step(0.4);
+    world.TapWorld(0, 0);
+    EXPECT_EQ(probe->taps, 2);
 }
 
 namespace {
