@@ -13,5 +13,6 @@ void AddPrefsCommand(CLI::App& app, Runner& run);
 void AddGenerateCommand(CLI::App& app, Runner& run);
 void AddSolveCommand(CLI::App& app, Runner& run);
 void AddLevelsCommand(CLI::App& app, Runner& run);
+void AddGalleryCommand(CLI::App& app, Runner& run);
 
 } // namespace kelvo::cli

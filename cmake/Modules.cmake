@@ -23,8 +23,10 @@ else()
 endif()
 kelvo_module(kelvo_engine_app engine/app kelvo_engine_core kelvo_engine_tween kelvo_engine_prefs kelvo_engine_render
   kelvo_engine_audio)
+# Widgets drawn over the world; they measure text through the render layer.
+kelvo_module(kelvo_engine_ui engine/ui kelvo_engine_app kelvo_engine_tween kelvo_engine_render)
 add_library(kelvo_engine INTERFACE)
-target_link_libraries(kelvo_engine INTERFACE kelvo_engine_app)
+target_link_libraries(kelvo_engine INTERFACE kelvo_engine_app kelvo_engine_ui)
 if(KELVO_WITH_SDL)
   target_link_libraries(kelvo_engine_sdl PUBLIC kelvo_engine_app)
   target_link_libraries(kelvo_engine INTERFACE kelvo_engine_sdl)
@@ -41,7 +43,8 @@ kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gamef
 target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
 kelvo_module(kelvo_effects src/effects kelvo_data)
 kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
-kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds)
+kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)
+kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds kelvo_ui)
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

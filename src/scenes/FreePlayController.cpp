@@ -9,6 +9,7 @@
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
 #include "ui/backgrounds/BackgroundGroup.h"
+#include "ui/UIGroup.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Log.h"
@@ -54,6 +55,10 @@ void FreePlayController::StartLevel(int level) {
         backgrounds->Show(BackgroundGroup::WSP);
     }
     board->SpawnLevel(level);
+    if (UIGroup* ui = UI()) {
+        ui->ShowScreen(ui->ScreenInGame());
+        if (auto* inGame = ui->ScreenInGame()) inGame->SetLevel(level);
+    }
     m_ShownLevel = level;
     m_ShowWin = false;
     ShowCaption();
@@ -65,6 +70,8 @@ void FreePlayController::ShowCaption() {
     engine::Ref<FreePlayController> self(this);
     m_Overlay = engine::Renderer::AddOverlay([self](std::vector<engine::DrawItem>& out, int w, int h) {
         if (!self || self->m_ShownLevel <= 0) return;
+        // A screen over the game (the win screen, a popup) covers the caption too.
+        if (UIGroup* ui = self->UI(); ui && ui->IsPauseGame()) return;
         engine::DrawItem caption;
         caption.kind = engine::DrawItem::Text;
         caption.text.text = fmt::format("Level {}", self->m_ShownLevel);

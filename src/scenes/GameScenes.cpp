@@ -13,6 +13,8 @@
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
 #include "ui/backgrounds/BackgroundGroup.h"
+#include "ui/UIController.h"
+#include "ui/UIScene.h"
 #include "wsp/LevelContent.h"
 #include "wsp/PaletteFile.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -70,6 +72,7 @@ void BuildControllerScene(engine::Scene&) {
     auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
     data->SetGameConfig(GameConfig::Load());
     engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
+    engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
 }
 
 void BuildGameScene(engine::Scene&) {
@@ -102,6 +105,8 @@ void BuildGameScene(engine::Scene&) {
     board->ballTemplate = WSP::BuildBallTemplate(&templates->transform());
     board->listColorReskinV3 = MakeDefaultPalette();
     board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
+
+    UIScene::Build();
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);
