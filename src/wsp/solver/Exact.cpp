@@ -33,7 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t NONE = std::numeric_limits<uint32_t>::max();
-constexpr size_t CANCEL_CHECK = 2048; // expansions between looks at the stop token
+constexpr size_t CANCEL_CHECK = 2048; // expansions between looks at the stop token and the clock
 
 uint64_t Mix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ULL;
@@ -337,8 +337,12 @@ public:
         while (m_Open.Pop(f, g, index)) {
             if (m_Store->Closed(index) || m_Store->Depth(index) != g) continue;
             m_Store->Close(index);
-            if (++m_Result.expanded % CANCEL_CHECK == 0 && m_StopToken.stop_requested())
-                return Stop(ExactStop::Cancelled);
+            if (++m_Result.expanded % CANCEL_CHECK == 0) {
+                if (m_StopToken.stop_requested()) return Stop(ExactStop::Cancelled);
+                if (m_Budget.maxSeconds > 0 &&
+                    std::chrono::duration<double>(Clock::now() - m_Start).count() > m_Budget.maxSeconds)
+                    return Stop(ExactStop::TimeLimit);
+            }
             std::copy(m_Store->Key(index), m_Store->Key(index) + m_N, cur.begin());
             const uint64_t hash = HashOf(cur.data());
             const TubeTable& table = *m_Table;

@@ -42,6 +42,8 @@ struct ExactBudget {
     size_t maxStates = 40'000'000;
     /// Bytes the search's tables may take.
     size_t maxBytes = size_t{256} << 20;
+    /// Wall-clock seconds; 0 or less means none.
+    double maxSeconds = 0;
 };
 
 enum class ExactOutcome {
@@ -50,7 +52,7 @@ enum class ExactOutcome {
     Unknown, ///< the budget ran out or the search was stopped first
 };
 
-enum class ExactStop { None, StateLimit, MemoryLimit, Cancelled };
+enum class ExactStop { None, StateLimit, MemoryLimit, TimeLimit, Cancelled };
 
 struct ExactResult {
     ExactOutcome outcome = ExactOutcome::Unknown;
@@ -64,8 +66,8 @@ struct ExactResult {
     double seconds = 0.0;
 };
 
-/// Solves `position` exactly. Checks `stop` every few thousand positions, and
-/// answers Unknown (stop Cancelled) once it is requested. A position with a
+/// Solves `position` exactly. Checks `stop` and the clock every few thousand
+/// positions, and answers Unknown (stop Cancelled) once a stop is requested. A position with a
 /// colour whose ball count is not the complete size, or with more colours than
 /// tubes that can complete, is a proven NoWin without a search.
 ExactResult SolveExact(const ExactPosition& position, MoveCount count, const ExactBudget& budget = {},
