@@ -313,6 +313,9 @@ public:
         m_Possible = completable >= m_Colours &&
                      std::all_of(totals.begin(), totals.end(), [&](int n) { return n == m_CompleteSize; });
         m_Best.assign(static_cast<size_t>(std::max(1, m_Colours)), 0);
+        m_Here.resize(static_cast<size_t>(m_N));
+        m_TargetCount.assign(static_cast<size_t>(std::max(1, m_Colours)), 0);
+        m_Targets.assign(static_cast<size_t>(std::max(1, m_Colours)) * static_cast<size_t>(m_N), 0);
         m_TotalBalls = static_cast<int>(ids.size());
     }
 
@@ -345,55 +348,51 @@ public:
             }
             std::copy(m_Store->Key(index), m_Store->Key(index) + m_N, cur.begin());
             const uint64_t hash = HashOf(cur.data());
-            const TubeTable& table = *m_Table;
+            // What the moves ask of each tube, read from the code table once.
+            for (int j = 0; j < m_N; ++j) {
+                const TubeTable::Info& t = m_Table->Get(cur[static_cast<size_t>(j)]);
+                m_Here[static_cast<size_t>(j)] = {t.count, t.capacity, t.topColour,
+                                                  static_cast<int16_t>(m_Taps ? t.run : 1), t.done};
+            }
+
+            // The tubes a ball can drop into, one of each kind of contents:
+            // by top colour, and the empty ones.
+            std::fill(m_TargetCount.begin(), m_TargetCount.end(), 0);
+            m_EmptyTargets.clear();
+            for (int j = 0; j < m_N; ++j) {
+                const Here& t = m_Here[static_cast<size_t>(j)];
+                if ((j > 0 && cur[static_cast<size_t>(j)] == cur[static_cast<size_t>(j) - 1]) || t.count >= t.capacity)
+                    continue;
+                if (t.count == 0) {
+                    m_EmptyTargets.push_back(j);
+                } else {
+                    const auto colour = static_cast<size_t>(t.topColour);
+                    m_Targets[colour * static_cast<size_t>(m_N) + static_cast<size_t>(m_TargetCount[colour]++)] = j;
+                }
+            }
 
             for (int i = 0; i < m_N; ++i) {
                 if (i > 0 && cur[static_cast<size_t>(i)] == cur[static_cast<size_t>(i) - 1]) continue;
-                const uint32_t fromCode = cur[static_cast<size_t>(i)];
-                const TubeTable::Info src = table.Get(fromCode);
+                const Here& src = m_Here[static_cast<size_t>(i)];
                 if (src.count == 0 || src.done) continue;
-                const int carry = m_Taps ? src.run : 1;
-                uint32_t lastTarget = NONE;
-                for (int j = 0; j < m_N; ++j) {
-                    const uint32_t toCode = cur[static_cast<size_t>(j)];
-                    if (j == i || toCode == lastTarget) continue;
-                    lastTarget = toCode;
-                    const TubeTable::Info& dst = m_Table->Get(toCode);
-                    if (dst.count >= dst.capacity || (dst.count > 0 && dst.topColour != src.topColour)) continue;
-                    const int moved = std::min(carry, dst.capacity - dst.count);
+                const auto colour = static_cast<size_t>(src.topColour);
+                const int* sameTop = &m_Targets[colour * static_cast<size_t>(m_N)];
+                for (int k = 0; k < m_TargetCount[colour]; ++k) {
+                    int j = sameTop[k];
+                    // A tube never drops into itself, but into a twin of itself.
+                    if (j == i) {
+                        if (i + 1 >= m_N || cur[static_cast<size_t>(i) + 1] != cur[static_cast<size_t>(i)]) continue;
+                        j = i + 1;
+                    }
+                    if (const Next next = TryMove(cur, child, hash, g, index, i, j); next != Next::Go)
+                        return next == Next::Won ? Finish(ExactOutcome::Solved) : Stop(next == Next::OutOfMemory ? ExactStop::MemoryLimit : ExactStop::StateLimit);
+                }
+                for (const int j : m_EmptyTargets) {
                     // A one-coloured tube poured whole into an empty one of its size is the same position.
-                    if (dst.count == 0 && moved == src.count && src.capacity == dst.capacity) continue;
-
-                    uint32_t newFrom = fromCode, newTo = toCode;
-                    for (int k = 0; k < moved; ++k) {
-                        newFrom = m_Table->Pop(newFrom);
-                        newTo = m_Table->Push(newTo, src.topColour);
-                    }
-                    newFrom = m_Table->Show(newFrom);
-
-                    std::copy(cur.begin(), cur.end(), child.begin());
-                    child[static_cast<size_t>(i)] = newFrom;
-                    child[static_cast<size_t>(j)] = newTo;
-                    SortNearlySorted(child);
-                    const uint64_t childHash = hash - Hash(fromCode) - Hash(toCode) + Hash(newFrom) + Hash(newTo);
-                    const int h = Bound(child.data());
-                    const uint32_t childDepth = g + 1;
-
-                    if (m_Store->BytesAfterInsert() + m_Open.Bytes() + m_Table->Bytes() > m_Budget.maxBytes)
-                        return Stop(ExactStop::MemoryLimit);
-                    if (m_Store->Size() >= m_Budget.maxStates) return Stop(ExactStop::StateLimit);
-                    const auto [childIndex, added] = m_Store->Insert(child.data(), childHash, childDepth, index);
-                    if (h == 0) {
-                        if (!added) m_Store->Reach(childIndex, childDepth, index);
-                        BuildPlan(childIndex);
-                        m_Result.count = static_cast<int>(childDepth);
-                        return Finish(ExactOutcome::Solved);
-                    }
-                    if (!added) {
-                        if (m_Store->Depth(childIndex) <= childDepth) continue;
-                        m_Store->Reach(childIndex, childDepth, index);
-                    }
-                    m_Open.Push(childDepth + static_cast<uint32_t>(h), childDepth, childIndex);
+                    const Here& dst = m_Here[static_cast<size_t>(j)];
+                    if (src.carry == src.count && src.capacity == dst.capacity) continue;
+                    if (const Next next = TryMove(cur, child, hash, g, index, i, j); next != Next::Go)
+                        return next == Next::Won ? Finish(ExactOutcome::Solved) : Stop(next == Next::OutOfMemory ? ExactStop::MemoryLimit : ExactStop::StateLimit);
                 }
             }
         }
@@ -401,6 +400,50 @@ public:
     }
 
 private:
+    enum class Next { Go, Won, OutOfStates, OutOfMemory };
+
+    // The move from tube i to tube j of the position `cur` (index `parent`,
+    // `depth` moves deep): stores what it leads to and queues it when new or
+    // reached sooner. Won when it wins (the plan is then built).
+    Next TryMove(const std::vector<uint32_t>& cur, std::vector<uint32_t>& child, uint64_t hash, uint32_t depth,
+                      uint32_t parent, int i, int j) {
+        const Here& src = m_Here[static_cast<size_t>(i)];
+        const Here& dst = m_Here[static_cast<size_t>(j)];
+        const int moved = std::min<int>(src.carry, dst.capacity - dst.count);
+        const uint32_t fromCode = cur[static_cast<size_t>(i)], toCode = cur[static_cast<size_t>(j)];
+        uint32_t newFrom = fromCode, newTo = toCode;
+        for (int k = 0; k < moved; ++k) {
+            newFrom = m_Table->Pop(newFrom);
+            newTo = m_Table->Push(newTo, src.topColour);
+        }
+        newFrom = m_Table->Show(newFrom);
+
+        std::copy(cur.begin(), cur.end(), child.begin());
+        child[static_cast<size_t>(i)] = newFrom;
+        child[static_cast<size_t>(j)] = newTo;
+        SortNearlySorted(child);
+        const uint64_t childHash = hash - Hash(fromCode) - Hash(toCode) + Hash(newFrom) + Hash(newTo);
+        const uint32_t childDepth = depth + 1;
+
+        if (m_Store->BytesAfterInsert() + m_Open.Bytes() + m_Table->Bytes() > m_Budget.maxBytes)
+            return Next::OutOfMemory;
+        if (m_Store->Size() >= m_Budget.maxStates) return Next::OutOfStates;
+        const auto [childIndex, added] = m_Store->Insert(child.data(), childHash, childDepth, parent);
+        if (!added) {
+            // Not shorter this way: nothing to do. (A won position is never met twice.)
+            if (m_Store->Depth(childIndex) <= childDepth) return Next::Go;
+            m_Store->Reach(childIndex, childDepth, parent);
+        }
+        const int h = Bound(child.data());
+        if (h == 0) {
+            BuildPlan(childIndex);
+            m_Result.count = static_cast<int>(childDepth);
+            return Next::Won;
+        }
+        m_Open.Push(childDepth + static_cast<uint32_t>(h), childDepth, childIndex);
+        return Next::Go;
+    }
+
     int RankOf(int colour) const {
         return static_cast<int>(std::lower_bound(m_ColourOfRank.begin(), m_ColourOfRank.end(), colour) -
                                 m_ColourOfRank.begin());
@@ -522,6 +565,15 @@ private:
     std::unique_ptr<TubeTable> m_Table;
     std::vector<uint32_t> m_StartCodes;
     std::vector<int16_t> m_Best; ///< per colour rank, scratch of the bound
+    struct Here {
+        int16_t count, capacity, topColour;
+        int16_t carry; ///< balls a move out of it carries at most
+        bool done;
+    };
+    std::vector<Here> m_Here; ///< per tube of the position being expanded
+    std::vector<int> m_Targets;     ///< per colour, the tubes topped with it that have room
+    std::vector<int> m_TargetCount; ///< per colour
+    std::vector<int> m_EmptyTargets;
     std::unique_ptr<StateStore> m_Store;
     OpenList m_Open;
 };
