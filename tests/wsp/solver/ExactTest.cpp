@@ -7,8 +7,6 @@
 
 #include <deque>
 #include <limits>
-#include <map>
-#include <random>
 #include <set>
 
 using namespace Kelvo::WSP::Solver;
