@@ -5,7 +5,9 @@
 //
 // It works on a plain position, so the level as dealt, the board as it stands
 // and any colouring of its hidden balls a caller wants to try all go in the
-// same way.
+// same way. Every colour id given is taken as the ball's true colour; the move
+// rule is the strict one (a ball drops only onto its own colour or into an
+// empty tube).
 #include "wsp/solver/LevelInput.h"
 #include "wsp/solver/Move.h"
 
