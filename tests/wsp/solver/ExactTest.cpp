@@ -8,6 +8,7 @@
 #include <deque>
 #include <limits>
 #include <set>
+#include <thread>
 
 using namespace Kelvo::WSP::Solver;
 
@@ -204,4 +205,17 @@ TEST(ExactSolver, NeverMoreTapsThanTheReplayOfTheSearch) {
         EXPECT_LE(taps.count, balls.count) << "a tap carries at least one ball";
     }
     EXPECT_GT(compared, 4);
+}
+
+TEST(ExactSolver, AStopFromAnotherThreadEndsTheSearch) {
+    // Far more positions than the memory budget holds: only the stop ends it soon.
+    const ExactPosition hard = PositionOfLevel(SolverTest::Deal(0, 14, 6, 4));
+    ExactResult r;
+    std::jthread worker([&](std::stop_token stop) { r = SolveExact(hard, MoveCount::Balls, {}, stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    worker.request_stop();
+    worker.join();
+    EXPECT_EQ(r.outcome, ExactOutcome::Unknown);
+    EXPECT_EQ(r.stop, ExactStop::Cancelled);
+    EXPECT_EQ(r.count, -1);
 }
