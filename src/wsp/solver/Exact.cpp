@@ -12,8 +12,10 @@
 //     the bound asks of it (top colour, carried run, bottom run, runs), so a
 //     move is a few table reads and a position is a sorted array of codes;
 //   - identical tubes are tried once as a source and once as a target, moves
-//     out of complete tubes are never tried, and pouring a one-coloured tube
-//     whole into an empty tube of its size (the same position) is skipped;
+//     out of complete tubes are never tried (unless the tubes that cannot
+//     complete could hold a whole colour between them), and pouring a
+//     one-coloured tube whole into an empty tube of its size (the same
+//     position) is skipped;
 //   - the bound is consistent, so no position is expanded twice, and among
 //     equal estimates the deepest position goes first, which heads straight
 //     for a win when the bound is tight;
@@ -296,10 +298,11 @@ public:
         m_Colours = static_cast<int>(m_ColourOfRank.size());
         m_Table = std::make_unique<TubeTable>(std::max(1, m_Colours), m_CompleteSize);
 
-        int completable = 0;
+        int completable = 0, otherCapacity = 0;
         for (const ExactTube& t : position.tubes) {
             const int capacity = std::max(t.capacity, static_cast<int>(t.liquids.size()));
             completable += capacity == m_CompleteSize;
+            if (capacity != m_CompleteSize) otherCapacity += capacity;
             uint32_t code = m_Table->Empty(capacity);
             // The top ball always shows; single-ball moves never meet a hidden ball's rule.
             const int hidden = m_Taps ? std::max(0, std::min(t.hidden, static_cast<int>(t.liquids.size()) - 1)) : 0;
@@ -310,6 +313,10 @@ public:
             }
             m_StartCodes.push_back(code);
         }
+        // Emptying a complete tube never helps while its balls cannot all go
+        // into tubes that can never complete: some tube that can holds them
+        // the whole time, and tubes that can complete are interchangeable.
+        m_KeepDone = otherCapacity < m_CompleteSize;
         m_Possible = completable >= m_Colours &&
                      std::all_of(totals.begin(), totals.end(), [&](int n) { return n == m_CompleteSize; });
         m_Best.assign(static_cast<size_t>(std::max(1, m_Colours)), 0);
@@ -374,7 +381,7 @@ public:
             for (int i = 0; i < m_N; ++i) {
                 if (i > 0 && cur[static_cast<size_t>(i)] == cur[static_cast<size_t>(i) - 1]) continue;
                 const Here& src = m_Here[static_cast<size_t>(i)];
-                if (src.count == 0 || src.done) continue;
+                if (src.count == 0 || (src.done && m_KeepDone)) continue;
                 const auto colour = static_cast<size_t>(src.topColour);
                 const int* sameTop = &m_Targets[colour * static_cast<size_t>(m_N)];
                 for (int k = 0; k < m_TargetCount[colour]; ++k) {
@@ -562,6 +569,7 @@ private:
     int m_Colours = 0;
     int m_TotalBalls = 0;
     bool m_Possible = false;
+    bool m_KeepDone = true; ///< never move out of a complete tube
     std::unique_ptr<TubeTable> m_Table;
     std::vector<uint32_t> m_StartCodes;
     std::vector<int16_t> m_Best; ///< per colour rank, scratch of the bound

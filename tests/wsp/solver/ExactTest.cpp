@@ -7,7 +7,7 @@
 
 #include <deque>
 #include <limits>
-#include <set>
+#include <unordered_set>
 #include <thread>
 
 using namespace Kelvo::WSP::Solver;
@@ -35,16 +35,18 @@ std::string Describe(const ExactPosition& p) {
 // win is reachable.
 int PlainShortest(const ExactPosition& start, MoveCount count) {
     auto key = [](const ExactPosition& p) {
-        std::vector<std::vector<int>> tubes;
+        std::vector<std::string> tubes;
         for (const ExactTube& t : p.tubes) {
-            std::vector<int> v = {t.capacity, t.hidden};
-            v.insert(v.end(), t.liquids.begin(), t.liquids.end());
-            tubes.push_back(v);
+            std::string text = std::to_string(t.capacity) + "/" + std::to_string(t.hidden) + ":";
+            for (int c : t.liquids) text += std::to_string(c) + ",";
+            tubes.push_back(text);
         }
         std::sort(tubes.begin(), tubes.end());
-        return tubes;
+        std::string all;
+        for (const std::string& t : tubes) all += t + "|";
+        return all;
     };
-    std::set<std::vector<std::vector<int>>> seen{key(start)};
+    std::unordered_set<std::string> seen{key(start)};
     std::deque<std::pair<ExactPosition, int>> queue{{start, 0}};
     while (!queue.empty()) {
         auto [p, depth] = queue.front();
@@ -127,14 +129,20 @@ TEST(ExactSolver, MatchesAPlainSearchOnSmallDeals) {
     struct Shape {
         int colours, perTube, spare;
         bool blind;
+        std::vector<int> smallSpares; ///< capacities of extra tubes that can never complete
     };
-    const Shape shapes[] = {{3, 3, 1, false}, {3, 4, 1, false}, {4, 3, 1, false}, {3, 4, 2, true},
-                            {4, 4, 1, true},  {4, 3, 2, false}, {5, 3, 1, false}};
+    const Shape shapes[] = {{3, 3, 1, false, {}}, {3, 4, 1, false, {}}, {4, 3, 1, false, {}}, {3, 4, 2, true, {}},
+                            {4, 4, 1, true, {}},  {4, 3, 2, false, {}}, {5, 3, 1, false, {}}, {3, 3, 0, false, {2, 1}},
+                            {3, 3, 1, false, {2}}, {3, 3, 0, true, {2, 2}}};
     int unsolvable = 0;
     for (const Shape& shape : shapes) {
         for (unsigned seed = 0; seed < 6; ++seed) {
-            const ExactPosition p = PositionOfLevel(SolverTest::Deal(seed, shape.colours, shape.perTube, shape.spare),
-                                                    shape.blind);
+            LevelInput level = SolverTest::Deal(seed, shape.colours, shape.perTube, shape.spare);
+            level.defaultTubeSize = shape.perTube;
+            while (static_cast<int>(level.tubes.size()) < level.numberTube) level.tubes.push_back({});
+            for (int capacity : shape.smallSpares) level.tubes.push_back({capacity, {}});
+            level.numberTube = static_cast<int>(level.tubes.size());
+            const ExactPosition p = PositionOfLevel(level, shape.blind);
             for (MoveCount count : {MoveCount::Taps, MoveCount::Balls}) {
                 SCOPED_TRACE(Describe(p) + (count == MoveCount::Taps ? " taps" : " balls"));
                 const int plain = PlainShortest(p, count);
