@@ -1,0 +1,62 @@
+#include "OptimalSolve.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace kelvo::cli {
+
+using namespace Kelvo::WSP::Solver;
+
+std::optional<MoveCount> ParseMoveCount(std::string_view word) {
+    if (word == "taps") return MoveCount::Taps;
+    if (word == "balls") return MoveCount::Balls;
+    return std::nullopt;
+}
+
+OptimalAnswer SolveOptimal(const LevelInput& level, bool blind, MoveCount count, const ExactBudget& budget) {
+    const ExactResult r = SolveExact(PositionOfLevel(level, blind), count, budget);
+    OptimalAnswer answer;
+    nlohmann::ordered_json& out = answer.json;
+    const bool found = r.outcome == ExactOutcome::Solved;
+    out["found"] = found;
+    out["proven"] = r.outcome != ExactOutcome::Unknown;
+    out["count"] = count == MoveCount::Taps ? "taps" : "balls";
+    out["length"] = found ? nlohmann::ordered_json(r.count) : nlohmann::ordered_json(nullptr);
+    auto moves = nlohmann::ordered_json::array();
+    for (const Move& m : r.moves) moves.push_back({m.fromTube, m.toTube});
+    out["moves"] = std::move(moves);
+    out["seconds"] = r.seconds;
+    answer.exitCode = found ? OPTIMAL_SOLVED : r.outcome == ExactOutcome::NoWin ? OPTIMAL_NO_WIN : OPTIMAL_UNKNOWN;
+    return answer;
+}
+
+nlohmann::ordered_json OptimalPar(const ParLevel& level, const ExactBudget& budget) {
+    const ExactResult r = SolveExact(PositionOfLevel(level.level, level.blind), MoveCount::Taps, budget);
+    nlohmann::ordered_json out;
+    if (r.outcome == ExactOutcome::Solved) {
+        out["par"] = r.count;
+    } else {
+        out["par"] = nullptr;
+        if (r.outcome == ExactOutcome::Unknown) out["parUnknown"] = true;
+    }
+    return out;
+}
+
+std::vector<nlohmann::ordered_json> OptimalPars(const std::vector<ParLevel>& levels, unsigned threads,
+                                                const ExactBudget& budget) {
+    std::vector<nlohmann::ordered_json> pars(levels.size());
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, levels.size())));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < levels.size(); i = next++) pars[i] = OptimalPar(levels[i], budget);
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    workers.clear(); // every answer is in before the list leaves
+    return pars;
+}
+
+} // namespace kelvo::cli
