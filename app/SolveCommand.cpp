@@ -95,7 +95,7 @@ std::optional<Solver::LevelInput> ReadInput(const std::string& name) {
     }
     Solver::LevelInput input = ToInput(data);
     if (std::string problem = Solver::FindPositionProblem(input); !problem.empty()) {
-        std::cerr << "kelvo solve: " << shown << " is not a ball-sort position: the level " << problem << '\n';
+        std::cerr << "kelvo solve: " << shown << " is not a ball-sort position: " << problem << '\n';
         return std::nullopt;
     }
     return input;

@@ -12,7 +12,7 @@ std::string FindPositionProblem(const LevelInput& level) {
         return "numberTube is " + std::to_string(level.numberTube) + "; at most " + std::to_string(MAX_INPUT_TUBES) +
                " tubes are solved";
     if (static_cast<int>(level.tubes.size()) > level.numberTube)
-        return "lists " + std::to_string(level.tubes.size()) + " tubes but numberTube is only " +
+        return "it lists " + std::to_string(level.tubes.size()) + " tubes but numberTube is only " +
                std::to_string(level.numberTube);
     std::map<int, int> perColour;
     for (size_t i = 0; i < level.tubes.size(); ++i) {
@@ -30,7 +30,7 @@ std::string FindPositionProblem(const LevelInput& level) {
             ++perColour[c];
         }
     }
-    if (perColour.empty()) return "has no balls";
+    if (perColour.empty()) return "it has no balls";
     for (const auto& [colour, count] : perColour)
         if (count != capacity)
             return "colour " + std::to_string(colour) + " has " + std::to_string(count) +
