@@ -12,10 +12,7 @@
 namespace Kelvo::WSP {
 
 void WaterSortPuzzle::Awake() {
-    autoSolve.onAutoSolveDone = [this](const Solver::SolveResult& result) {
-        if (!isActiveAndEnabled()) return;
-        StartRoutine(ReplaySolution(result.moves, result.ballCounts));
-    };
+    autoSolve.onAutoSolveDone = [this](const Solver::SolveResult& result) { OnAutoSolveDone(result.moves); };
 }
 
 Solver::LevelInput WaterSortPuzzle::SolverInput() const {
@@ -71,9 +68,11 @@ engine::Routine WaterSortPuzzle::ReplaySolution(std::vector<Solver::Move> moves,
             const bool tooMany = counted && currentBall && currentBall->tube == from &&
                                  from->CountCarried(currentBall, allowance) > left;
             if (tooMany && game) {
-                game->isMultipleMove = false; // read only while this tap is handled
+                // A one-ball move for this tap only: the flag is read while the tap is handled.
+                const bool multiple = game->isMultipleMove;
+                game->isMultipleMove = false;
                 OnTubeTapped(*to);
-                game->isMultipleMove = true;
+                game->isMultipleMove = multiple;
             } else {
                 OnTubeTapped(*to);
             }
