@@ -30,6 +30,15 @@ LevelCatalogue::LevelCatalogue(std::shared_ptr<const GameConfig> config, std::sh
 
 bool LevelCatalogue::IsBlindLevel(int level) { return level >= 5 && (level - 5) % 3 == 0; }
 
+bool LevelCatalogue::IsReshuffled(int level) const {
+    auto it = m_Overrides.find(level);
+    if (it == m_Overrides.end()) return false;
+    const OverrideDesc& o = m_Content->overrides[it->second];
+    if (o.customLevel.empty()) return false;
+    const CustomLevelDesc* custom = m_Content->FindCustomLevel(o.customLevel);
+    return custom && custom->shuffleBallColor;
+}
+
 int LevelCatalogue::GetColorCount(int level) const {
     const int colors = m_Config ? m_Config->GetColorCountWSP(level) : GameConfig::DEFAULT_COLORS;
     return std::min(colors, m_PaletteCount);
@@ -86,7 +95,11 @@ LevelCatalogue LevelCatalogue::LoadShipped() {
 // test or a tool) it deals from the configuration alone.
 LevelData WaterSortPuzzle::GetLevelData(int level) const {
     if (levelSource) return levelSource(level);
-    if (levelCatalogue) return levelCatalogue->GetLevelData(level, CustomLevel::NormalModeLevel());
+    if (levelCatalogue) {
+        // The player record is looked up only for the levels that depend on it.
+        const int normal = levelCatalogue->IsReshuffled(level) ? CustomLevel::NormalModeLevel() : level;
+        return levelCatalogue->GetLevelData(level, normal);
+    }
     // A level spawned by number always gets listColorReskinV3, whatever palette
     // the previous level left in listColor, so it is capped by that palette.
     const ListBallColorConfig* palette = listColorReskinV3 ? listColorReskinV3.get() : listColor.get();

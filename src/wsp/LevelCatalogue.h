@@ -45,6 +45,9 @@ public:
     LevelData GetLevelData(int level, int normalModeLevel) const { return GetLevel(level, normalModeLevel).levelData; }
     LevelData GetLevelData(int level) const { return GetLevel(level).levelData; }
 
+    /// Whether what `level` is depends on the normal-mode level (a reshuffled
+    /// hand-made override), so a caller need only look that up when it does.
+    bool IsReshuffled(int level) const;
     /// Colours of the generated deal of `level`, after the palette cap.
     int GetColorCount(int level) const;
     /// Levels 5, 8, 11, 14 and so on hide every ball but the top one of each tube.

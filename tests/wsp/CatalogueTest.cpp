@@ -130,6 +130,8 @@ TEST(LevelCatalogue, AnswersEveryKindOfLevelFromItsInputsAlone) {
     EXPECT_EQ(at9, again);
     EXPECT_NE(catalogue.GetLevelData(9, 10), at9);
     EXPECT_EQ(catalogue.GetLevel(9, 10).source, LevelSource::HandMade);
+    for (int level : {1, 2, 4, 7}) EXPECT_FALSE(catalogue.IsReshuffled(level)) << level;
+    EXPECT_TRUE(catalogue.IsReshuffled(9));
 
     // Without configuration or content: three colours, and level 2 is dealt like any other.
     const LevelCatalogue bare(nullptr, nullptr);
