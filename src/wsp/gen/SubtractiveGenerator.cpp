@@ -64,6 +64,21 @@ constexpr SeedTable MakeSeedTable() {
 
 constexpr SeedTable SEED_TABLE = MakeSeedTable();
 
+// The first draws' factors as separate 32-bit lists, which the loop below can
+// take several at a time.
+struct SampleFactors {
+    std::array<std::uint32_t, SubtractiveGenerator::FIRST_SAMPLES> a{}, b{};
+};
+constexpr SampleFactors MakeSampleFactors() {
+    SampleFactors f;
+    for (int k = 0; k < SubtractiveGenerator::FIRST_SAMPLES; ++k) {
+        f.a[k] = static_cast<std::uint32_t>(SEED_TABLE.sample[k].a);
+        f.b[k] = static_cast<std::uint32_t>(SEED_TABLE.sample[k].b);
+    }
+    return f;
+}
+constexpr SampleFactors SAMPLE_FACTORS = MakeSampleFactors();
+
 // x mod (2^31 - 1) for x < 2^63, by folding the high bits onto the low ones.
 inline std::uint64_t ModMbig(std::uint64_t x) {
     x = (x & M) + (x >> 31);
@@ -82,10 +97,15 @@ std::int32_t Magnitude(std::int32_t seed) {
 bool SubtractiveGenerator::FirstSamples(std::int32_t seed, int count, std::int32_t* out) {
     const std::int32_t sub = Magnitude(seed);
     if (sub > MSEED || count < 0 || count > FIRST_SAMPLES) return false;
-    const auto mj = static_cast<std::uint64_t>(MSEED - sub);
+    const auto mj = static_cast<std::uint32_t>(MSEED - sub);
     for (int k = 0; k < count; ++k) {
-        const Affine& e = SEED_TABLE.sample[static_cast<std::size_t>(k)];
-        out[k] = static_cast<std::int32_t>(ModMbig(e.a * mj + e.b));
+        const auto i = static_cast<std::size_t>(k);
+        std::uint64_t x = static_cast<std::uint64_t>(SAMPLE_FACTORS.a[i]) * mj + SAMPLE_FACTORS.b[i];
+        x = (x & M) + (x >> 31);
+        x = (x & M) + (x >> 31);
+        // x is below 2 MBIG: subtract MBIG unless that goes below 0, without a branch.
+        const std::uint64_t r = x - M;
+        out[k] = static_cast<std::int32_t>(r + ((std::uint64_t{0} - (r >> 63)) & M));
     }
     return true;
 }

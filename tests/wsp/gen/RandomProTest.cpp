@@ -85,15 +85,21 @@ TEST(SubtractiveGenerator, FastSeedingLeavesTheStateOfTheStepByStepSeeding) {
 // A fresh deal's draws come from a table instead of a seeded generator; they
 // must be the generator's draws, and the shuffle built on them its shuffle.
 TEST(RandomPro, SeededShuffleIsTheShuffleOfAFreshGenerator) {
-    for (int seed : {0, 1, -1, 47, 9999, -9999, 161803398, -161803398, 161803399, INT_MAX, INT_MIN}) {
+    std::vector<int> draws = {161803398, -161803398, 161803399, INT_MAX, INT_MIN};
+    for (int seed = -1000; seed < 3000; ++seed) draws.push_back(seed);
+    for (int seed = 0; seed < 161803398; seed += 161803398 / 499) draws.push_back(seed);
+    for (int seed : draws) {
         SCOPED_TRACE(seed);
         std::vector<std::int32_t> first(SubtractiveGenerator::FIRST_SAMPLES);
-        SubtractiveGenerator rng(seed);
+        SubtractiveGenerator rng = SubtractiveGenerator::SeededStepByStep(seed);
         if (SubtractiveGenerator::FirstSamples(seed, SubtractiveGenerator::FIRST_SAMPLES, first.data())) {
             for (std::int32_t r : first) ASSERT_EQ(r, rng.InternalSample());
         } else {
             EXPECT_GT(seed == INT_MIN ? INT_MAX : std::abs(seed), SubtractiveGenerator::MSEED);
         }
+    }
+    for (int seed : {0, 1, -1, 47, 9999, -9999, 161803398, -161803398, 161803399, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(seed);
         for (int size : {0, 1, 2, 48, 256, 257, 300}) {
             std::vector<int> a(static_cast<size_t>(size)), b;
             for (int i = 0; i < size; ++i) a[static_cast<size_t>(i)] = i;
