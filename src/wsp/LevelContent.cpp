@@ -2,12 +2,15 @@
 
 #include "wsp/CustomLevel.h"
 #include "wsp/CustomTube.h"
+#include "wsp/LevelCatalogue.h"
 #include "wsp/ListBallColorConfig.h"
 #include "wsp/ListCustomLevel.h"
 #include "wsp/ListSpecialLevel.h"
 #include "wsp/Tube.h"
 #include "wsp/WaterSortPuzzle.h"
 
+#include "core/Pool.h"
+#include "data/GameConfig.h"
 #include "game/GamePlayGroup.h"
 
 #include "engine/core/Log.h"
@@ -17,6 +20,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -363,6 +367,11 @@ InstalledLevelContent InstallLevelContent(const LevelContent& content, WaterSort
     }
     board.listCustomLevel = list;
     installed.listCustomLevel = list;
+
+    const ListBallColorConfig* palette = board.listColorReskinV3.get();
+    board.levelCatalogue = std::make_shared<const LevelCatalogue>(
+        Pool::Get<GameConfig>(), std::make_shared<const LevelContent>(content),
+        palette ? palette->Count() : INT_MAX, tpl && tpl->MaxSize() > 0 ? tpl->MaxSize() : 4);
 
     auto special = std::make_shared<ListSpecialLevel>();
     for (const std::string& id : content.specialLevels)

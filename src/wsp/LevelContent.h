@@ -111,7 +111,8 @@ CustomLevel* BuildCustomLevel(const CustomLevelDesc& desc, engine::Transform* pa
 
 /// Builds the content under `parent` (hand-made levels in a hidden holder, the
 /// override list on its own object) and hands it to the board (levelTutorial,
-/// listCustomLevel) and to the gameplay group (listSpecialLevel, when given).
+/// listCustomLevel, and the levelCatalogue over this content and the registered
+/// GameConfig) and to the gameplay group (listSpecialLevel, when given).
 /// The hand-made levels get the board's listColorReskinV3.
 InstalledLevelContent InstallLevelContent(const LevelContent& content, WaterSortPuzzle& board, GamePlayGroup* gameplay,
                                           engine::Transform* parent);

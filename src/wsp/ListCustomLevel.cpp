@@ -32,8 +32,9 @@ bool ListCustomLevel::TryGetLevelData(int level, LevelData& levelData) {
         engine::Log::Errorf("ListCustomLevel: the entry of level {} has no data; the level is generated", level);
         return false;
     }
-    ValidateLevelData(entry.data->levelData);
+    // A lookup never rewrites the asset: the normalised copy is the caller's.
     levelData = entry.data->levelData;
+    ValidateLevelData(levelData);
     return true;
 }
 

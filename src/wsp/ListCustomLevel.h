@@ -32,8 +32,8 @@ public:
     std::vector<OverrideLevelData> listLevel;
 
     /// The entry for `level`, normalised (ValidateLevelData): the hand-authored
-    /// level's data when it has one, else the asset's, which is normalised in
-    /// place. False, with `levelData` emptied, when no entry can give data.
+    /// level's data when it has one, else a copy of the asset's; the stored entry
+    /// is left as authored. False, with `levelData` emptied, when no entry can give data.
     bool TryGetLevelData(int level, LevelData& levelData);
 
     /// Renumbers the colours from 0 when the smallest id is above 0, so authored

@@ -3,6 +3,7 @@
 #include "wsp/Ball.h"
 #include "wsp/BallRender.h"
 #include "wsp/BoardLinks.h"
+#include "wsp/LevelCatalogue.h"
 #include "wsp/ListBallColorConfig.h"
 #include "wsp/Tube.h"
 #include "wsp/gen/RandomPro.h"
@@ -58,7 +59,7 @@ void WaterSortPuzzle::SpawnLevel(int level) {
     isSwapGameMode = false;
     currentLevel = level;
     customLevel = nullptr;
-    isBlindMode = level >= 5 && (level - 5) % 3 == 0;
+    isBlindMode = LevelCatalogue::IsBlindLevel(level);
     LevelData data = GetLevelData(level);
     SpawnLevel(data, fmt::format("Level-{}", level), listColorReskinV3, isBlindMode);
 }

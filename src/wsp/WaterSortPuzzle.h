@@ -33,6 +33,7 @@ class ListCustomLevel;
 class CustomLevel;
 class CustomTube;
 class AutoSolveBoard;
+class LevelCatalogue;
 
 class WaterSortPuzzle : public _BaseBehaviour, public IGroup {
 public:
@@ -46,6 +47,8 @@ public:
     engine::Ref<ListCustomLevel> listCustomLevel;
     /// (smallest tube count, rows), increasing.
     std::vector<std::pair<int, int>> numberTubeToRows;
+    /// What SpawnLevel(level) plays: tutorial, overrides, generated levels.
+    std::shared_ptr<const LevelCatalogue> levelCatalogue;
     /// Replaces the catalogue for SpawnLevel(level) when set (tests and tools).
     std::function<LevelData(int level)> levelSource;
 
@@ -160,7 +163,7 @@ private:
     void SelectBallMoveUp(Tube& tube);
     void SelectBallReturnDown(Tube& tube);
     void SelectBallMoveToThisTube(Tube& to);
-    engine::Routine ReplaySolution(std::vector<Solver::Move> moves);
+    engine::Routine ReplaySolution(std::vector<Solver::Move> moves, std::vector<int> ballCounts);
     engine::Camera* MainCamera() const;
 };
 

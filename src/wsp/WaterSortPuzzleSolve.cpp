@@ -2,7 +2,10 @@
 // played back, through the same taps a player makes.
 #include "wsp/WaterSortPuzzle.h"
 
+#include "wsp/Ball.h"
 #include "wsp/Tube.h"
+
+#include "data/Game.h"
 
 #include "engine/core/Log.h"
 
@@ -27,25 +30,65 @@ void WaterSortPuzzle::StopAutoSolve() { autoSolve.StopSolveLevel(); }
 
 void WaterSortPuzzle::OnAutoSolveDone(const std::vector<Solver::Move>& listMove) {
     if (!isActiveAndEnabled()) return;
-    StartRoutine(ReplaySolution(listMove));
+    // The counts of the search that made these moves, when they are its moves.
+    const Solver::SolveResult& last = autoSolve.GetLastResult();
+    StartRoutine(ReplaySolution(listMove, last.moves == listMove ? last.ballCounts : std::vector<int>{}));
 }
 
 void WaterSortPuzzle::StopSolveResult() { StopAllRoutines(); }
 
-engine::Routine WaterSortPuzzle::ReplaySolution(std::vector<Solver::Move> moves) {
-    auto tap = [this](int index) {
-        if (index < 0 || index >= static_cast<int>(listTube.size())) {
-            engine::Log::Errorf("AutoSolve: the solution names tube {} of {}", index, listTube.size());
-            return false;
-        }
-        OnTubeTapped(*listTube[index]);
-        return true;
+// A tap carries the whole run its target has room for (with multiple move on)
+// but stops at a hidden ball, while the search moves one ball at a time and
+// may split a run between two targets. So each move is tapped until it has
+// carried what the search carried, and a tap that would carry more than is
+// left goes as a one-ball move: the replay never drifts off the plan.
+engine::Routine WaterSortPuzzle::ReplaySolution(std::vector<Solver::Move> moves, std::vector<int> ballCounts) {
+    auto valid = [this](int index) {
+        if (index >= 0 && index < static_cast<int>(listTube.size())) return true;
+        engine::Log::Errorf("AutoSolve: the solution names tube {} of {}", index, listTube.size());
+        return false;
     };
-    for (const Solver::Move& m : moves) {
-        if (!tap(m.fromTube)) co_return;
-        co_await engine::Wait::Seconds(1.f);
-        if (!tap(m.toTube)) co_return;
-        co_await engine::Wait::Seconds(1.f);
+    for (size_t k = 0; k < moves.size(); ++k) {
+        const Solver::Move m = moves[k];
+        if (!valid(m.fromTube) || !valid(m.toTube)) co_return;
+        // Without the search's count, one tap pair per move.
+        const bool counted = k < ballCounts.size();
+        int left = counted ? ballCounts[k] : 1;
+        while (left > 0) {
+            Tube* from = listTube[static_cast<size_t>(m.fromTube)];
+            OnTubeTapped(*from);
+            co_await engine::Wait::Seconds(1.f);
+            if (m.fromTube >= static_cast<int>(listTube.size()) || m.toTube >= static_cast<int>(listTube.size()))
+                co_return;
+            from = listTube[static_cast<size_t>(m.fromTube)];
+            Tube* to = listTube[static_cast<size_t>(m.toTube)];
+            const size_t before = to->listBall.size();
+            auto game = Game();
+            const int allowance = game && game->isMultipleMove ? to->FreeSlotCount() : 1;
+            const bool tooMany = counted && currentBall && currentBall->tube == from &&
+                                 from->CountCarried(currentBall, allowance) > left;
+            if (tooMany && game) {
+                // A one-ball move for this tap only: the flag is read while the tap is handled.
+                const bool multiple = game->isMultipleMove;
+                game->isMultipleMove = false;
+                OnTubeTapped(*to);
+                game->isMultipleMove = multiple;
+            } else {
+                OnTubeTapped(*to);
+            }
+            co_await engine::Wait::Seconds(1.f);
+            if (!counted) break;
+            // Tubes are read by position again: a wait may outlive the objects.
+            if (m.toTube >= static_cast<int>(listTube.size())) co_return;
+            to = listTube[static_cast<size_t>(m.toTube)];
+            const int carried = static_cast<int>(to->listBall.size()) - static_cast<int>(before);
+            if (carried <= 0 || carried > left) {
+                engine::Log::Errorf("AutoSolve: the replay of move {} ({} to {}) carried {} balls of {}; it stops",
+                                    k, m.fromTube, m.toTube, carried, left);
+                co_return;
+            }
+            left -= carried;
+        }
     }
 }
 

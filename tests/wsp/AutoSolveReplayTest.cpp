@@ -2,6 +2,7 @@
 // and its answer, replayed by taps once a second, wins the level.
 #include "BoardFixture.h"
 
+#include "wsp/LevelCatalogue.h"
 #include "wsp/gen/LevelGenerator.h"
 
 using namespace testboard;
@@ -71,4 +72,29 @@ TEST_F(BoardTest, StoppingTheReplayLeavesTheBoardWhereItIs) {
     world.Step(5);
     EXPECT_EQ(board->moveHistory.listMove.size(), moves);
     EXPECT_EQ(wins(), 0);
+}
+
+// The search may split a run of equal balls between two targets, or carry balls
+// that lie hidden on the board, where one tap carries a whole visible run:
+// shipped levels 62 (blind) and 108 lost their way so. The replay carries what
+// the search carried and wins.
+TEST_F(BoardTest, TheReplayWinsShippedLevelsWhoseSolutionsSplitRuns) {
+    game->isMultipleMove = true;
+    const LevelCatalogue catalogue = LevelCatalogue::LoadShipped();
+    for (int level : {62, 108}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const CatalogueLevel l = catalogue.GetLevel(level);
+        board->SpawnLevel(l.levelData, "Level-" + std::to_string(level), board->listColorReskinV3, l.isBlindMode);
+        world.StepFrames(1);
+        const int winsBefore = wins();
+        board->StartAutoSolve();
+        ASSERT_TRUE(WaitForSolve(world, board->autoSolve));
+        const Solver::SolveResult& r = board->autoSolve.GetLastResult();
+        ASSERT_FALSE(r.moves.empty());
+        size_t taps = 0;
+        for (int n : r.ballCounts) taps += 2 * static_cast<size_t>(n);
+        ASSERT_TRUE(WaitFor(world, [&] { return wins() > winsBefore; }, static_cast<double>(taps) + 5))
+            << "the replay wins";
+        for (Tube* t : board->listTube) EXPECT_TRUE(t->IsCompleteFullOrEmpty());
+    }
 }

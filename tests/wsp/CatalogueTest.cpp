@@ -4,6 +4,7 @@
 #include "CatalogueFixture.h"
 
 #include "wsp/CustomLevel.h"
+#include "wsp/LevelCatalogue.h"
 #include "wsp/ListCustomLevel.h"
 #include "wsp/ListSpecialLevel.h"
 #include "wsp/gen/LevelGenerator.h"
@@ -58,39 +59,118 @@ TEST_F(CatalogueTest, TheTutorialWinsOverAnOverrideOfLevelTwo) {
     EXPECT_EQ(board->GetLevelData(3).tubes[0].liquids, (std::vector<int>{0, 0, 0, 0})) << "renumbered from 0";
 }
 
-TEST_F(CatalogueTest, OverridesAreRenumberedFromZeroAndAHandMadeLevelWinsOverData) {
-    auto* list = engine::SceneObject::Create("Overrides")->AddComponent<ListCustomLevel>();
-    auto entry = [&](int level, LevelData d) {
-        OverrideLevelData e;
-        e.level = level;
-        e.data = std::make_shared<CustomLevelData>();
-        e.data->levelData = std::move(d);
-        list->listLevel.push_back(e);
+namespace {
+/// Content as the game reads it, with no scene: overrides of levels 4 (colours
+/// counted from 1), 6 (from 0), 7 (data, replaced by the hand-made "high") and
+/// 9 (the reshuffled hand-made "mixed").
+std::shared_ptr<const LevelContent> PlainContent() {
+    LevelContent content;
+    const LevelContentLimits limits{12, 4};
+    content.ReadCustomLevels(nlohmann::ordered_json::parse(R"({"customLevels": [
+        {"id": "high", "useDataBalls": true, "tubes": [{"colors": [5, 6, 6, 6]}, {"colors": [6, 5, 5, 5]}, {}]},
+        {"id": "mixed", "useDataBalls": true, "shuffleBallColor": true, "tubes": [
+            {"colors": [0, 1, 2, 3]}, {"colors": [3, 2, 1, 0]}, {"colors": [1, 0, 3, 2]}, {"colors": [2, 3, 0, 1]}, {}, {}]}],
+        "listSpecialLevel": []})"),
+                             LevelContent::CUSTOM_LEVELS_FILE, limits);
+    content.ReadLevels(nlohmann::ordered_json::parse(std::string(R"({"levelTutorial": )") + TUTORIAL + R"(,
+        "listCustomLevel": [
+        {"level": 4, "data": {"numberTube": 5, "tubes": [{"liquids": [1, 2, 3, 4]}, {"liquids": [4, 3, 2, 1]},
+                                                        {"liquids": [2, 1, 4, 3]}, {"liquids": [3, 4, 1, 2]}]}},
+        {"level": 6, "data": {"numberTube": 3, "tubes": [{"liquids": [0, 1, 1]}, {"liquids": [1, 0, 0]}]}},
+        {"level": 7, "customLevel": "high"},
+        {"level": 9, "customLevel": "mixed"}]})"),
+                       LevelContent::LEVELS_FILE, limits);
+    return std::make_shared<const LevelContent>(std::move(content));
+}
+
+std::shared_ptr<const GameConfig> Config(const char* json) {
+    return GameConfig::FromJson(nlohmann::ordered_json::parse(json), GameConfig::FILE_PATH);
+}
+} // namespace
+
+// No scene, no App, no player record: the catalogue alone answers every kind of level.
+TEST(LevelCatalogue, AnswersEveryKindOfLevelFromItsInputsAlone) {
+    const LevelCatalogue catalogue(Config(R"({"difficultConfigWSP": [[3, 1, 0, 0], [20, 10, 0, 0]]})"), PlainContent(),
+                                   12);
+    struct Case {
+        int level;
+        LevelSource source;
+        bool blind;
+        std::vector<int> firstTube; ///< empty: a generated deal of `colors`
+        int colors;
     };
-    entry(4, Level({{1, 2, 3, 4}, {4, 3, 2, 1}, {2, 1, 4, 3}, {3, 4, 1, 2}}, 5));
-    entry(6, Level({{0, 1, 1}, {1, 0, 0}}, 3));
-    CustomLevelDesc high;
-    high.id = "high";
-    high.useDataBalls = true;
-    high.tubes = {{{0, 0}, 0, 1, 4, {5, 6, 6, 6}}, {{0, 0}, 0, 1, 4, {6, 5, 5, 5}}, {{0, 0}, 0, 1, 4, {}}};
-    entry(7, Level({{0, 0, 0, 0}}, 2));
-    list->listLevel.back().customLevel =
-        BuildCustomLevel(high, nullptr, *board->tubeTemplate->GetComponent<Tube>(), board->listColorReskinV3);
-    board->listCustomLevel = list;
+    const Case cases[] = {
+        {1, LevelSource::Generated, false, {}, 3},
+        {2, LevelSource::Tutorial, false, {0, 1, 1, 1}, 0},
+        {3, LevelSource::Generated, false, {}, 3},
+        {4, LevelSource::Override, false, {0, 1, 2, 3}, 0}, // renumbered from 0
+        {5, LevelSource::Generated, true, {}, 3},
+        {6, LevelSource::Override, false, {0, 1, 1}, 0},
+        {7, LevelSource::HandMade, false, {0, 1, 1, 1}, 0}, // the hand-made level, renumbered
+        {8, LevelSource::Generated, true, {}, 3},
+        {11, LevelSource::Generated, true, {}, 12}, // 20 colours asked, capped by the palette
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const CatalogueLevel l = catalogue.GetLevel(c.level);
+        EXPECT_EQ(l.source, c.source);
+        EXPECT_EQ(l.isBlindMode, c.blind);
+        ASSERT_FALSE(l.levelData.tubes.empty());
+        if (c.firstTube.empty())
+            EXPECT_EQ(l.levelData, Generated(c.level, c.colors));
+        else
+            EXPECT_EQ(l.levelData.tubes[0].liquids, c.firstTube);
+    }
+    EXPECT_EQ(catalogue.GetLevel(7).levelData.tubes[0].tubeSize, 4);
+    EXPECT_EQ(catalogue.GetLevel(7).levelData.numberTube, 3);
+    EXPECT_EQ(catalogue.GetLevelData(4), catalogue.GetLevelData(4)) << "asking twice gives the same";
 
-    LevelData four = board->GetLevelData(4);
-    EXPECT_EQ(four.numberTube, 5);
-    EXPECT_EQ(four.tubes[0].liquids, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(four.tubes[1].liquids, (std::vector<int>{3, 2, 1, 0}));
-    EXPECT_EQ(list->listLevel[0].data->levelData, four) << "the asset itself is renumbered";
-    EXPECT_EQ(board->GetLevelData(4), four) << "and stays so";
+    // A reshuffled hand-made level depends on the normal-mode level it is played at, and only on it.
+    const LevelData at9 = catalogue.GetLevelData(9), again = catalogue.GetLevelData(9, 9);
+    EXPECT_EQ(at9, again);
+    EXPECT_NE(catalogue.GetLevelData(9, 10), at9);
+    EXPECT_EQ(catalogue.GetLevel(9, 10).source, LevelSource::HandMade);
+    for (int level : {1, 2, 4, 7}) EXPECT_FALSE(catalogue.IsReshuffled(level)) << level;
+    EXPECT_TRUE(catalogue.IsReshuffled(9));
 
-    EXPECT_EQ(board->GetLevelData(6).tubes[0].liquids, (std::vector<int>{0, 1, 1})) << "already from 0: unchanged";
+    // Without configuration or content: three colours, and level 2 is dealt like any other.
+    const LevelCatalogue bare(nullptr, nullptr);
+    EXPECT_EQ(bare.GetLevel(2).source, LevelSource::Generated);
+    EXPECT_EQ(bare.GetLevelData(2), Generated(2, GameConfig::DEFAULT_COLORS));
+}
 
-    LevelData seven = board->GetLevelData(7);
-    ASSERT_EQ(seven.tubes.size(), 3u) << "the hand-made level, not the data";
-    EXPECT_EQ(seven.tubes[0].liquids, (std::vector<int>{0, 1, 1, 1}));
-    EXPECT_EQ(seven.tubes[0].tubeSize, 4);
+// The board plays what the catalogue it was given answers, with the player's
+// normal-mode level seeding the reshuffle, and the catalogue's blind rule.
+TEST_F(CatalogueTest, TheBoardSpawnsWhatItsCatalogueAnswers) {
+    auto catalogue = std::make_shared<const LevelCatalogue>(Config(R"({"difficultConfigWSP": [[4, 1, 0, 0]]})"),
+                                                            PlainContent(), 12);
+    board->levelCatalogue = catalogue;
+    for (auto [level, normal] : {std::pair{2, 2}, {4, 4}, {5, 5}, {9, 9}, {9, 19}, {14, 14}}) {
+        SCOPED_TRACE(level);
+        player->GetLevelModePlayInfo("NORMAL").level = normal;
+        board->SpawnLevel(level);
+        const CatalogueLevel l = catalogue->GetLevel(level, normal);
+        EXPECT_EQ(board->levelData, l.levelData);
+        EXPECT_EQ(board->isBlindMode, l.isBlindMode);
+        EXPECT_EQ(BoardColors(*board).front(), l.levelData.tubes.front().liquids);
+    }
+}
+
+TEST_F(CatalogueTest, AnOverrideLookupLeavesTheStoredEntryAsAuthored) {
+    auto* list = engine::SceneObject::Create("Overrides")->AddComponent<ListCustomLevel>();
+    OverrideLevelData e;
+    e.level = 4;
+    e.data = std::make_shared<CustomLevelData>();
+    e.data->levelData = Level({{1, 2, 2, 2}, {2, 1, 1, 1}}, 3);
+    list->listLevel.push_back(e);
+    const LevelData authored = e.data->levelData;
+
+    LevelData read;
+    ASSERT_TRUE(list->TryGetLevelData(4, read));
+    EXPECT_EQ(read.tubes[0].liquids, (std::vector<int>{0, 1, 1, 1})) << "renumbered from 0";
+    EXPECT_EQ(list->listLevel[0].data->levelData, authored) << "the asset is not rewritten";
+    ASSERT_TRUE(list->TryGetLevelData(4, read));
+    EXPECT_EQ(read.tubes[0].liquids, (std::vector<int>{0, 1, 1, 1}));
 
     LevelData none;
     EXPECT_FALSE(list->TryGetLevelData(5, none));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <span>
 
 namespace Kelvo::WSP {
 
@@ -23,6 +24,30 @@ std::map<int, int> CountBy(const LevelData& level, bool bottom) {
         if (!t.liquids.empty()) ++counts[bottom ? t.liquids.back() : t.liquids.front()];
     return counts;
 }
+
+// Colour ids a deal of the generator uses; counted in arrays, other ids in maps.
+constexpr int SMALL_COLORS = 64;
+
+// TestLevelValid over ids in [0, colors), colors <= SMALL_COLORS, without allocating.
+bool TestSmallLevelValid(const LevelData& levelData, int colors) {
+    int bottoms[SMALL_COLORS], tops[SMALL_COLORS];
+    std::fill_n(bottoms, colors, 0);
+    std::fill_n(tops, colors, 0);
+    for (const TubeData& t : levelData.tubes) {
+        if (t.liquids.empty()) continue;
+        ++bottoms[t.liquids.back()];
+        ++tops[t.liquids.front()];
+    }
+    int bottomOfTwo = 0, bottomOfOne = 0, alsoTopOfTwo = 0;
+    for (int c = 0; c < colors; ++c) {
+        bottomOfOne += bottoms[c] == 1;
+        if (bottoms[c] != 2) continue;
+        ++bottomOfTwo;
+        alsoTopOfTwo += tops[c] == 2;
+    }
+    return bottomOfTwo != 4 || bottomOfOne != 4 || alsoTopOfTwo != 2;
+}
+
 } // namespace
 
 LevelData LevelGenerator::SimpleGenerateLevel(int levelSeed, int numberTypeBall, int liquidPerTube) {
@@ -31,18 +56,41 @@ LevelData LevelGenerator::SimpleGenerateLevel(int levelSeed, int numberTypeBall,
     LevelData level;
     level.numberTube = n + 2;
 
-    std::vector<int> pool;
-    pool.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(k));
-    for (int color = 0; color < n; ++color) pool.insert(pool.end(), static_cast<std::size_t>(k), color);
-    RandomPro(levelSeed).Shuffle(pool);
+    const std::size_t balls = static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
+    // The shuffle runs in place on a stack buffer for the usual sizes.
+    constexpr std::size_t STACK_BALLS = 256;
+    int stackPool[STACK_BALLS];
+    std::vector<int> heapPool;
+    int* pool = stackPool;
+    if (balls > STACK_BALLS) {
+        heapPool.resize(balls);
+        pool = heapPool.data();
+    }
+    for (int color = 0, i = 0; color < n; ++color)
+        for (int b = 0; b < k; ++b) pool[i++] = color;
+    std::span<int> all(pool, balls);
+    RandomPro::ShuffleSeeded(levelSeed, all);
 
-    level.tubes.reserve(static_cast<std::size_t>(n));
-    auto next = pool.begin();
-    for (int t = 0; t < n; ++t, next += k) level.tubes.push_back(TubeData{std::vector<int>(next, next + k), 0});
+    level.tubes.resize(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) {
+        const int* from = pool + static_cast<std::size_t>(t) * static_cast<std::size_t>(k);
+        level.tubes[static_cast<std::size_t>(t)].liquids.assign(from, from + k);
+    }
     return level;
 }
 
 bool LevelGenerator::TestLevelValid(const LevelData& levelData) {
+    // Rejection needs four colours at the bottom of two tubes and four at the bottom of one.
+    size_t filled = 0;
+    unsigned largest = 0; // of the ids at a bottom or a top, negative ones counting as huge
+    for (const TubeData& t : levelData.tubes) {
+        if (t.liquids.empty()) continue;
+        ++filled;
+        largest = std::max({largest, static_cast<unsigned>(t.liquids.back()), static_cast<unsigned>(t.liquids.front())});
+    }
+    if (filled < 12) return true;
+    if (largest < SMALL_COLORS) return TestSmallLevelValid(levelData, static_cast<int>(largest) + 1);
+
     const std::map<int, int> bottoms = CountBy(levelData, true);
     auto colorsAtBottomOf = [&](int tubes) {
         return std::count_if(bottoms.begin(), bottoms.end(), [&](const auto& e) { return e.second == tubes; });

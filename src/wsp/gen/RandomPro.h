@@ -44,6 +44,9 @@ public:
     /// In place, backwards: entry i-1 swaps with a random entry of [0, i).
     /// Lists of 0 or 1 entries consume no draw.
     template <class List> void Shuffle(List& list);
+    /// RandomPro(seed).Shuffle(list), without seeding a generator where the
+    /// draws of the seed are known in advance.
+    template <class List> static void ShuffleSeeded(int seed, List& list);
 
     /// A point of the cube [-1, 1)^3 (1 only by rounding to float), coordinates drawn x, y, z.
     engine::Vector3 InsideUnitSphere();
@@ -83,6 +86,21 @@ template <class List> void RandomPro::Shuffle(List& list) {
     using std::swap;
     for (int i = static_cast<int>(std::size(list)); i > 1; --i) {
         const int j = Next(i);
+        swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+template <class List> void RandomPro::ShuffleSeeded(int seed, List& list) {
+    using std::swap;
+    const int count = static_cast<int>(std::size(list));
+    std::int32_t draws[SubtractiveGenerator::FIRST_SAMPLES];
+    if (count < 2) return; // nothing is drawn
+    if (!SubtractiveGenerator::FirstSamples(seed, count - 1, draws)) {
+        RandomPro(seed).Shuffle(list);
+        return;
+    }
+    for (int i = count; i > 1; --i) {
+        const int j = SubtractiveGenerator::Scale(draws[count - i], i);
         swap(list[static_cast<std::size_t>(j)], list[static_cast<std::size_t>(i - 1)]);
     }
 }

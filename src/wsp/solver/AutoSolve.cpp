@@ -8,8 +8,9 @@ namespace Kelvo::WSP::Solver {
 AutoSolve::AutoSolve() : m_Alive(std::make_shared<AutoSolve*>(this)) {}
 
 AutoSolve::~AutoSolve() {
-    m_StopRequested = true;
-    JoinWorker();
+    // The worker may still post its result; the dispatcher then finds nobody.
+    m_Thread.request_stop();
+    if (m_Thread.joinable()) m_Thread.join();
     m_Alive.reset();
 }
 
@@ -26,30 +27,30 @@ bool AutoSolve::SolveLevel(const LevelInput& level) {
         engine::Log::Error("Cannot Solve when running another Solve");
         return false;
     }
-    // A stopped worker may still be winding down; it must be gone before the
-    // flags are reused.
-    m_StopRequested = true;
-    JoinWorker();
-    m_StopRequested = false;
+    // A stopped worker may still be winding down: replacing the thread stops
+    // and joins it before the flags are reused.
+    m_Thread = std::jthread();
 
     m_IsRunning = true;
     m_Tubes = BuildTubes(level);
     m_WorkerBusy = true;
-    m_Thread = std::thread(&AutoSolve::StartThreadSolve, this, m_Tubes, GetSettings(),
-                           std::weak_ptr<AutoSolve*>(m_Alive), ++m_Generation);
+    m_Thread = std::jthread([this, tubes = m_Tubes, settings = GetSettings(), alive = std::weak_ptr<AutoSolve*>(m_Alive),
+                             generation = ++m_Generation](std::stop_token stop) mutable {
+        StartThreadSolve(std::move(stop), std::move(tubes), settings, std::move(alive), generation);
+    });
     return true;
 }
 
 void AutoSolve::StopSolveLevel() {
     m_IsRunning = false;
-    m_StopRequested = true;
+    m_Thread.request_stop();
     m_StoppedGeneration = m_Generation;
 }
 
-void AutoSolve::StartThreadSolve(std::vector<Tube> tubes, SolveSettings settings, std::weak_ptr<AutoSolve*> alive,
-                                 int generation) {
-    SolveResult result = Solve(tubes, settings, &m_StopRequested);
-    if (!m_StopRequested) {
+void AutoSolve::StartThreadSolve(std::stop_token stop, std::vector<Tube> tubes, SolveSettings settings,
+                                 std::weak_ptr<AutoSolve*> alive, int generation) {
+    SolveResult result = Solve(tubes, settings, stop);
+    if (!stop.stop_requested()) {
         m_IsRunning = false;
         engine::Dispatcher::Post([alive = std::move(alive), result = std::move(result), generation]() mutable {
             if (auto self = alive.lock()) (*self)->OnSolveFinished(std::move(result), generation);
@@ -68,10 +69,6 @@ void AutoSolve::OnSolveFinished(SolveResult result, int generation) {
         return;
     }
     if (onAutoSolveDone) onAutoSolveDone(m_LastResult);
-}
-
-void AutoSolve::JoinWorker() {
-    if (m_Thread.joinable()) m_Thread.join();
 }
 
 } // namespace Kelvo::WSP::Solver

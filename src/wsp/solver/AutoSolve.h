@@ -1,7 +1,8 @@
 #pragma once
 // Solves a ball-sort level on a worker thread and hands the solution back on
 // the main thread. A development aid: the board starts it by hand and replays
-// the moves it is given.
+// the moves it is given. The worker touches only its own copy of the level and
+// never logs: whatever there is to say is said on the main thread.
 #include "wsp/solver/LevelInput.h"
 #include "wsp/solver/Move.h"
 #include "wsp/solver/Search.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -29,8 +31,8 @@ public:
     std::function<void(const SolveResult&)> onAutoSolveDone;
 
     AutoSolve();
-    /// Stops a running solve and waits for its worker; a result still queued
-    /// for the main thread is dropped.
+    /// Stops a running solve and waits for its worker (std::jthread); a result
+    /// still queued for the main thread is dropped.
     ~AutoSolve();
     AutoSolve(const AutoSolve&) = delete;
     AutoSolve& operator=(const AutoSolve&) = delete;
@@ -58,22 +60,21 @@ public:
     SolveSettings GetSettings() const;
 
 private:
-    void StartThreadSolve(std::vector<Tube> tubes, SolveSettings settings, std::weak_ptr<AutoSolve*> alive,
-                          int generation);
+    void StartThreadSolve(std::stop_token stop, std::vector<Tube> tubes, SolveSettings settings,
+                          std::weak_ptr<AutoSolve*> alive, int generation);
     void OnSolveFinished(SolveResult result, int generation);
-    void JoinWorker();
 
     std::vector<Tube> m_Tubes;
     SolveResult m_LastResult;
-    std::thread m_Thread;
     std::atomic<bool> m_IsRunning{false};
     std::atomic<bool> m_WorkerBusy{false};
-    std::atomic<bool> m_StopRequested{false};
     int m_Generation = 0;        ///< counts SolveLevel calls; only the latest one delivers
     int m_StoppedGeneration = 0; ///< the last one StopSolveLevel ended
     /// Results posted to the main thread hold it weakly, so one that arrives
     /// after this object is gone is dropped.
     std::shared_ptr<AutoSolve*> m_Alive;
+    /// Last, so that it is stopped and joined before the members it uses go.
+    std::jthread m_Thread;
 };
 
 } // namespace Kelvo::WSP::Solver

@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The clock and the cancel flag are read once per this many tries: a clock
+// The clock and the stop token are read once per this many tries: a clock
 // read costs more than a try, and this many tries take well under a millisecond.
 constexpr int64_t CHECK_INTERVAL = 256;
 
@@ -40,8 +40,8 @@ inline uint64_t AllIf(bool condition) { return uint64_t{0} - static_cast<uint64_
 // compile time (boards of up to 64 tubes), 0 when it is not.
 template <int WORDS> class Searcher {
 public:
-    Searcher(const std::vector<Tube>& tubes, const SolveSettings& settings, const std::atomic<bool>* cancel)
-        : m_Settings(settings), m_Cancel(cancel), m_Pos(Encode(tubes)), m_Key(m_Pos.tubeCodes),
+    Searcher(const std::vector<Tube>& tubes, const SolveSettings& settings, std::stop_token stop)
+        : m_Settings(settings), m_Stop(std::move(stop)), m_Pos(Encode(tubes)), m_Key(m_Pos.tubeCodes),
           m_Dict(static_cast<int>(tubes.size())) {
         m_TubeCount = static_cast<int>(tubes.size());
         m_Words = std::max(1, (m_TubeCount + WORD_BITS - 1) / WORD_BITS);
@@ -158,7 +158,7 @@ private:
 
     // Checked before every try. The limits are only looked at when the try
     // count reaches m_NextCheck (set to 0 by anything that may stop the search),
-    // the clock and the cancel flag every CHECK_INTERVAL tries, which keeps the
+    // the clock and the stop token every CHECK_INTERVAL tries, which keeps the
     // common case one comparison.
     bool IsNeedStop() {
         if (m_TryCount < m_NextCheck) return false;
@@ -168,7 +168,7 @@ private:
             m_NextClockCheck = m_TryCount + CHECK_INTERVAL;
             if (std::chrono::duration<double>(Clock::now() - m_TimeStart).count() > m_Settings.solveMaxTimeSeconds)
                 return Stop(StopReason::TimeLimit);
-            if (m_Cancel && m_Cancel->load(std::memory_order_relaxed)) return Stop(StopReason::Cancelled);
+            if (m_Stop.stop_requested()) return Stop(StopReason::Cancelled);
         }
         if (m_TryCount > m_Settings.solveMaxTryCount) return Stop(StopReason::TryLimit);
         const int64_t maxTry = m_Settings.solveMaxTryCount;
@@ -352,7 +352,7 @@ private:
     }
 
     SolveSettings m_Settings;
-    const std::atomic<bool>* m_Cancel;
+    std::stop_token m_Stop;
     EncodedPosition m_Pos;
     SortedCodes m_Key;
     StateSet m_Dict;
@@ -380,9 +380,9 @@ private:
 
 } // namespace
 
-SolveResult Solve(const std::vector<Tube>& tubes, const SolveSettings& settings, const std::atomic<bool>* cancel) {
-    if (tubes.size() <= static_cast<size_t>(WORD_BITS)) return Searcher<1>(tubes, settings, cancel).Run();
-    return Searcher<0>(tubes, settings, cancel).Run();
+SolveResult Solve(const std::vector<Tube>& tubes, const SolveSettings& settings, std::stop_token stop) {
+    if (tubes.size() <= static_cast<size_t>(WORD_BITS)) return Searcher<1>(tubes, settings, std::move(stop)).Run();
+    return Searcher<0>(tubes, settings, std::move(stop)).Run();
 }
 
 SolveResult Solve(const LevelInput& level, const SolveSettings& settings) {

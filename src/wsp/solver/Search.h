@@ -5,8 +5,8 @@
 #include "wsp/solver/Move.h"
 #include "wsp/solver/Tube.h"
 
-#include <atomic>
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 namespace Kelvo::WSP::Solver {
@@ -24,7 +24,7 @@ enum class StopReason {
     FirstResult, ///< isStopOnFirstResult and a solution was found
     TimeLimit,
     TryLimit,
-    Cancelled,   ///< the caller's cancel flag was raised
+    Cancelled,   ///< a stop was requested through the caller's token
 };
 
 struct SolveResult {
@@ -45,10 +45,9 @@ struct SolveResult {
 
 /// Searches the tubes from their current position. The search moves one ball at
 /// a time, keeps the shortest solution it finds and stops at the limits of
-/// `settings` or when `cancel` becomes true. The clock and `cancel` are read
-/// every few hundred tries, well under a millisecond apart.
-SolveResult Solve(const std::vector<Tube>& tubes, const SolveSettings& settings,
-                  const std::atomic<bool>* cancel = nullptr);
+/// `settings` or when a stop is requested through `stop`. The clock and `stop`
+/// are read every few hundred tries, well under a millisecond apart.
+SolveResult Solve(const std::vector<Tube>& tubes, const SolveSettings& settings, std::stop_token stop = {});
 
 /// Solve(BuildTubes(level), settings).
 SolveResult Solve(const LevelInput& level, const SolveSettings& settings = {});

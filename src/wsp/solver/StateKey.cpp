@@ -27,16 +27,11 @@ uint64_t Avalanche(uint64_t h) {
 // each output code is a blend of its own and its neighbour's, so the cost does
 // not depend on where the codes fall, nothing mispredicts and the loops
 // vectorise. Reads (and ignores) one code before and one after `from`.
+// The shift of one replacement once its counts are known: `below` codes of
+// the input are below the old code, `belowNew` below the new one.
 template <size_t N>
-void ReplaceOne(const uint32_t* from, uint32_t* to, size_t length, uint32_t oldCode, uint32_t newCode) {
-    const size_t n = N ? N : length;
-    // Codes stay far below 2^31, and signed compares vectorise better.
-    const auto oldValue = static_cast<int32_t>(oldCode), newValue = static_cast<int32_t>(newCode);
-    uint32_t below = 0, belowNew = 0;
-    for (size_t i = 0; i < n; ++i) {
-        below += static_cast<int32_t>(from[i]) < oldValue;
-        belowNew += static_cast<int32_t>(from[i]) < newValue;
-    }
+inline void Shift(const uint32_t* from, uint32_t* to, size_t n, size_t below, size_t belowNew, uint32_t oldCode,
+                  uint32_t newCode) {
     const size_t removed = below, lessNew = belowNew;
     assert(removed < n && from[removed] == oldCode && "the old code is not in the position");
     const bool rising = oldCode < newCode;
@@ -47,26 +42,44 @@ void ReplaceOne(const uint32_t* from, uint32_t* to, size_t length, uint32_t oldC
     const size_t span = (rising ? placed : removed + 1) - low;
     const uint32_t* neighbour = rising ? from + 1 : from - 1;
     const auto first = static_cast<uint32_t>(low), count = static_cast<uint32_t>(span);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < (N ? N : n); ++i) {
         const uint32_t take = 0u - static_cast<uint32_t>(static_cast<uint32_t>(i) - first < count);
         to[i] = (from[i] & ~take) | (neighbour[i] & take);
     }
     to[placed] = newCode;
 }
 
-// Both replacements of a move, through a padded scratch key. Instantiated for
-// the usual board sizes so the loops unroll; N = 0 serves any length.
+// Both replacements of a move, through a padded scratch key. The second one's
+// counts over the scratch key follow from counts over `from` (the scratch key
+// is `from` with oldA swapped for newA), so one pass counts for both.
+// Instantiated for the usual board sizes so the loops unroll; N = 0 serves any length.
 template <size_t N>
 void ReplaceSorted(const uint32_t* from, uint32_t* to, size_t length, uint32_t oldA, uint32_t newA, uint32_t oldB,
                    uint32_t newB) {
+    const size_t n = N ? N : length;
+    // Codes stay far below 2^31, and signed compares vectorise better.
+    const auto oa = static_cast<int32_t>(oldA), na = static_cast<int32_t>(newA), ob = static_cast<int32_t>(oldB),
+               nb = static_cast<int32_t>(newB);
+    uint32_t belowOldA = 0, belowNewA = 0, belowOldB = 0, belowNewB = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<int32_t>(from[i]);
+        belowOldA += c < oa;
+        belowNewA += c < na;
+        belowOldB += c < ob;
+        belowNewB += c < nb;
+    }
+    const auto swapped = [&](uint32_t below, int32_t code) {
+        return below - static_cast<uint32_t>(oa < code) + static_cast<uint32_t>(na < code);
+    };
+    const size_t scratchBelowOldB = swapped(belowOldB, ob), scratchBelowNewB = swapped(belowNewB, nb);
     if constexpr (N == 0) {
         std::vector<uint32_t> between(length + 2, 0);
-        ReplaceOne<0>(from, between.data() + 1, length, oldA, newA);
-        ReplaceOne<0>(between.data() + 1, to, length, oldB, newB);
+        Shift<0>(from, between.data() + 1, n, belowOldA, belowNewA, oldA, newA);
+        Shift<0>(between.data() + 1, to, n, scratchBelowOldB, scratchBelowNewB, oldB, newB);
     } else {
         uint32_t between[N + 2] = {};
-        ReplaceOne<N>(from, between + 1, N, oldA, newA);
-        ReplaceOne<N>(between + 1, to, N, oldB, newB);
+        Shift<N>(from, between + 1, n, belowOldA, belowNewA, oldA, newA);
+        Shift<N>(between + 1, to, n, scratchBelowOldB, scratchBelowNewB, oldB, newB);
     }
 }
 

@@ -122,6 +122,13 @@ TEST(LevelGenerator, ValidityRejectsOnlyItsOnePattern) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LevelGenerator::TestLevelValid(FromTubes(c.tubes)), c.valid);
+        // Authored ids far from the generator's are judged the same.
+        for (int shift : {1000, -20}) {
+            auto shifted = c.tubes;
+            for (auto& t : shifted)
+                for (int& ball : t) ball += shift;
+            EXPECT_EQ(LevelGenerator::TestLevelValid(FromTubes(shifted)), c.valid) << "shifted by " << shift;
+        }
     }
 }
 

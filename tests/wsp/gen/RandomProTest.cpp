@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -63,6 +64,50 @@ TEST(SubtractiveGenerator, LargeSeedsWrapLikeThirtyTwoBitArithmetic) {
         SCOPED_TRACE(c.seed);
         SubtractiveGenerator rng(c.seed);
         for (int expected : c.raw) EXPECT_EQ(rng.InternalSample(), expected);
+    }
+}
+
+// The constructor seeds from a precomputed table where that is exact; it must
+// leave the very state the step-by-step seeding leaves, for every seed.
+TEST(SubtractiveGenerator, FastSeedingLeavesTheStateOfTheStepByStepSeeding) {
+    std::vector<int> seeds = {0, 1, -1, 2, 9999, -9999, 100001, 161803397, 161803398, 161803399, -161803398,
+                              -161803399, 200000000, INT_MAX, INT_MIN, INT_MIN + 1};
+    for (int level = 0; level < 3000; ++level) seeds.push_back(level - 9999 * (level % 7)); // catalogue seeds and retries
+    for (std::int64_t s = INT_MIN; s <= INT_MAX; s += 2147483647 / 997) seeds.push_back(static_cast<int>(s));
+    for (int seed : seeds) {
+        SCOPED_TRACE(seed);
+        SubtractiveGenerator fast(seed), reference = SubtractiveGenerator::SeededStepByStep(seed);
+        ASSERT_TRUE(fast == reference);
+        for (int i = 0; i < 60; ++i) ASSERT_EQ(fast.InternalSample(), reference.InternalSample());
+    }
+}
+
+// A fresh deal's draws come from a table instead of a seeded generator; they
+// must be the generator's draws, and the shuffle built on them its shuffle.
+TEST(RandomPro, SeededShuffleIsTheShuffleOfAFreshGenerator) {
+    std::vector<int> draws = {161803398, -161803398, 161803399, INT_MAX, INT_MIN};
+    for (int seed = -1000; seed < 3000; ++seed) draws.push_back(seed);
+    for (int seed = 0; seed < 161803398; seed += 161803398 / 499) draws.push_back(seed);
+    for (int seed : draws) {
+        SCOPED_TRACE(seed);
+        std::vector<std::int32_t> first(SubtractiveGenerator::FIRST_SAMPLES);
+        SubtractiveGenerator rng = SubtractiveGenerator::SeededStepByStep(seed);
+        if (SubtractiveGenerator::FirstSamples(seed, SubtractiveGenerator::FIRST_SAMPLES, first.data())) {
+            for (std::int32_t r : first) ASSERT_EQ(r, rng.InternalSample());
+        } else {
+            EXPECT_GT(seed == INT_MIN ? INT_MAX : std::abs(seed), SubtractiveGenerator::MSEED);
+        }
+    }
+    for (int seed : {0, 1, -1, 47, 9999, -9999, 161803398, -161803398, 161803399, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(seed);
+        for (int size : {0, 1, 2, 48, 256, 257, 300}) {
+            std::vector<int> a(static_cast<size_t>(size)), b;
+            for (int i = 0; i < size; ++i) a[static_cast<size_t>(i)] = i;
+            b = a;
+            RandomPro(seed).Shuffle(a);
+            RandomPro::ShuffleSeeded(seed, b);
+            ASSERT_EQ(a, b) << size << " entries";
+        }
     }
 }
 

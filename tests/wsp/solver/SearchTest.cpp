@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include <limits>
 #include <numeric>
 
@@ -180,9 +182,10 @@ TEST(SolverSearch, TimeBudgetEndsTheSearch) {
     EXPECT_GE(r.seconds, 0.02);
 }
 
-TEST(SolverSearch, RaisedCancelFlagStopsBeforeTheFirstTry) {
-    std::atomic<bool> cancel{true};
-    const SolveResult r = Solve(BuildTubes(Deal(2, 6, 4, 2)), Limits(1'000'000), &cancel);
+TEST(SolverSearch, AStopRequestedBeforehandStopsBeforeTheFirstTry) {
+    std::stop_source stop;
+    stop.request_stop();
+    const SolveResult r = Solve(BuildTubes(Deal(2, 6, 4, 2)), Limits(1'000'000), stop.get_token());
     EXPECT_EQ(r.stopReason, StopReason::Cancelled);
     EXPECT_EQ(r.tryCount, 0);
     EXPECT_TRUE(r.moves.empty());

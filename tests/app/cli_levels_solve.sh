@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The level and solver commands as a tester uses them: levels print without a
+# game, solve --level solves what levels prints, a level can be given as JSON,
+# and every refusal is one clear line with its own exit code.
+set -uo pipefail
+kelvo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Runs kelvo with the remaining arguments; sets rc, and out/err files.
+run() { "$kelvo" "$@" >"$work/out" 2>"$work/err"; rc=$?; }
+lines() { wc -l <"$1" | tr -d ' '; }
+
+run levels wsp --from 1 --to 300
+[ "$rc" = 0 ] || fail "levels wsp: exit $rc"
+[ "$(lines "$work/out")" = 300 ] || fail "levels wsp: not one line per level"
+cp "$work/out" "$work/levels.jsonl"
+python3 - "$work/levels.jsonl" <<'PY' || fail "levels wsp JSON"
+import json, sys
+for n, line in enumerate(open(sys.argv[1]), 1):
+    j = json.loads(line)
+    assert j["level"] == n and set(j) == {"level", "blind", "numberTube", "tubes"}, j
+    assert j["blind"] == (n >= 5 and (n - 5) % 3 == 0), j
+    for t in j["tubes"]:
+        assert set(t) == {"liquids", "tubeSize"}, t
+PY
+
+# Ranges a person can read, NaN refused.
+for args in "--level 0" "--level 1000000001" "--max-seconds nan --level 3" "--max-seconds inf --level 3" \
+            "--max-seconds -1 --level 3" "--max-tries 0 --level 3"; do
+  run solve $args
+  [ "$rc" != 0 ] || fail "solve $args was taken"
+  grep -Eq "range|1 to 1000000000|0.001 to 86400" "$work/err" || fail "solve $args: $(cat "$work/err")"
+  ! grep -Eq "[0-9]{20}" "$work/err" || fail "solve $args: unreadable range: $(cat "$work/err")"
+done
+
+# No solution: the JSON says so, one line on stderr, exit 1.
+run solve --level 60 --max-tries 1
+[ "$rc" = 1 ] || fail "no solution: exit $rc"
+python3 -c 'import json,sys; assert json.load(open(sys.argv[1]))["found"] is False' "$work/out" || fail "no solution: found"
+[ "$(lines "$work/err")" = 1 ] || fail "no solution: $(cat "$work/err")"
+
+# solve --level solves exactly what levels wsp prints, and the same line given as input.
+for n in 2 4 62 108 128; do
+  run solve --level "$n" --max-tries 300000
+  [ "$rc" = 0 ] || fail "solve --level $n: exit $rc $(cat "$work/err")"
+  cp "$work/out" "$work/by-level.json"
+  sed -n "${n}p" "$work/levels.jsonl" > "$work/level.json"
+  run solve --input "$work/level.json" --max-tries 300000
+  [ "$rc" = 0 ] || fail "solve --input level $n: exit $rc $(cat "$work/err")"
+  python3 - "$work/by-level.json" "$work/out" <<'PY' || fail "level $n: --level and --input differ"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["moves"] == b["moves"] and a["tries"] == b["tries"], (a, b)
+PY
+  "$kelvo" solve --input - --max-tries 300000 <"$work/level.json" >"$work/stdin.json" || fail "level $n from standard input"
+  python3 - "$work/by-level.json" "$work/stdin.json" <<'PY' || fail "level $n: standard input differs"
+import json, sys
+a, b = (json.load(open(p)) for p in sys.argv[1:])
+assert a["moves"] == b["moves"], (a, b)
+PY
+done
+
+# Bad input: one clear line, exit 2.
+bad() {
+  printf '%s' "$2" | "$kelvo" solve --input - >"$work/out" 2>"$work/err"; rc=$?
+  [ "$rc" = 2 ] || fail "$1: exit $rc"
+  [ "$(lines "$work/err")" = 1 ] || fail "$1: $(cat "$work/err")"
+  grep -q "$3" "$work/err" || fail "$1: $(cat "$work/err")"
+  [ ! -s "$work/out" ] || fail "$1: printed a result"
+}
+bad "broken JSON" '{"numberTube": 3' "not one JSON object"
+bad "two objects" '{"numberTube": 3} {"numberTube": 3}' "not one JSON object"
+bad "not an object" '[1, 2]' "not one JSON object"
+bad "a wrong type" '{"numberTube": 3, "tubes": [{"liquids": [0, "a"]}]}' "liquids\[1\]"
+bad "a tube over its size" '{"numberTube": 3, "tubes": [{"liquids": [0, 0, 0, 0, 0]}]}' "room for 4"
+bad "a tube over the template" '{"numberTube": 3, "tubes": [{"liquids": [0], "tubeSize": 9}]}' "tubeSize 9"
+bad "a colour short of a tube" '{"numberTube": 3, "tubes": [{"liquids": [0, 0, 1]}, {"liquids": [1, 1, 1]}]}' "colour 0 has 2 balls"
+bad "no balls" '{"numberTube": 3, "tubes": []}' "no balls"
+bad "no tubes" '{}' "numberTube is 0"
+run solve --input "$work/missing.json"
+[ "$rc" = 2 ] && grep -q "cannot read" "$work/err" || fail "a missing file"
+echo "1 passed, 0 failed"
