@@ -1,5 +1,6 @@
 #include "scenes/FreePlayController.h"
 
+#include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
@@ -7,6 +8,7 @@
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
+#include "services/ServicesController.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Log.h"
@@ -49,6 +51,7 @@ void FreePlayController::StartLevel(int level) {
     m_ShowWin = false;
     ShowCaption();
     engine::Log::Infof("FreePlay: level {}", level);
+    if (ServicesController* services = Services()) services->PushEvent(TrackingEvent::PlayLevel());
 }
 
 void FreePlayController::ShowCaption() {
@@ -81,6 +84,11 @@ void FreePlayController::OnDestroy() {
 void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
     if (gameEvent != EventList::GamePlay::LEVEL_WIN) return;
     if (GamePlayGroup* g = GamePlay()) g->SetGameState(GameState::Win);
+    if (ServicesController* services = Services()) {
+        TrackingEvent::GameOver over;
+        over.result = true;
+        services->PushEvent(over);
+    }
     m_ShowWin = true;
     StartRoutine(NextLevelAfterWin());
 }

@@ -450,8 +450,10 @@ void ServicesController::PushEvent(const std::string& eventName, const std::stri
     map.Set("cumulative_revenue", m_ServiceData->revTotalAd);
     if (!position.empty()) map.Set("position", position);
     if (auto it = m_ServiceData->dictCustomParams.find(eventName); it != m_ServiceData->dictCustomParams.end())
-        if (it->second)
-            for (const auto& [k, v] : it->second().entries()) map.Set(k, v);
+        if (it->second) {
+            const AnalyticParams custom = it->second();
+            for (const auto& [k, v] : custom.entries()) map.Set(k, v);
+        }
 
     const SharedParams shared = std::make_shared<const AnalyticParams>(std::move(map));
     for (auto& sink : m_ListAnalytics) sink->PushEvent(eventName, value, shared);
