@@ -118,11 +118,6 @@ void from_json(const nlohmann::ordered_json& j, ServicesConfig& v) {
     ReadMember(j, "AmazonConfig", v.AmazonConfig);
     ReadMember(j, "kochavaConfig", v.kochavaConfig);
     ReadMember(j, "adjustConfig", v.adjustConfig);
-    if (auto it = j.find("adjustEventConfig"); it != j.end() && !it->is_null()) {
-        auto table = std::make_shared<AdjustAnalyticEventConfig>();
-        it->get_to(*table);
-        v.adjustEventConfig = table;
-    }
     ReadMember(j, "remoteCustomEventFirebase", v.remoteCustomEventFirebase);
     ReadMember(j, "isTestRemoteConfig", v.isTestRemoteConfig);
     ReadMember(j, "remoteConfigs", v.remoteConfigs);
@@ -132,6 +127,22 @@ void from_json(const nlohmann::ordered_json& j, ServicesConfig& v) {
     ReadMember(j, "firebaseRemoteSDKVersion", v.firebaseRemoteSDKVersion);
     ReadMember(j, "GDPR_KEY", v.GDPR_KEY);
     ReadMember(j, "analyticsRelayUrl", v.analyticsRelayUrl);
+    // The event table is an asset of its own, named by its path; it may also be written inline.
+    if (auto it = j.find("adjustEventConfig"); it != j.end() && !it->is_null()) {
+        auto table = std::make_shared<AdjustAnalyticEventConfig>();
+        if (it->is_string()) {
+            const std::string path = it->get<std::string>();
+            auto file = engine::Resources::LoadJson(path);
+            if (!file) {
+                engine::Log::Error("Services configuration: the event table " + path + " cannot be read; none is used");
+                return;
+            }
+            file->get_to(*table);
+        } else {
+            it->get_to(*table);
+        }
+        v.adjustEventConfig = table;
+    }
 }
 
 } // namespace Kelvo
