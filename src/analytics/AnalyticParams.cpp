@@ -25,7 +25,7 @@ const AnalyticValue* AnalyticParams::Find(std::string_view name) const {
 
 nlohmann::ordered_json AnalyticParams::ToJson() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : m_Values) std::visit([&](const auto& x) { j[k] = x; }, v);
+    for (const auto& entry : m_Values) std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
     return j;
 }
 

@@ -42,7 +42,9 @@ void FirebaseAnalyticModule::PushEvent(const std::string& eventName, float value
     parameters.push_back({Sdk::FirebaseAnalytics::ParameterValue, static_cast<double>(value)});
     parameters.push_back({Sdk::FirebaseAnalytics::ParameterCurrency, std::string("USD")});
     if (param)
-        for (const auto& [key, v] : param->entries()) {
+        for (const auto& entry : param->entries()) {
+            const std::string& key = entry.first;
+            const AnalyticValue& v = entry.second;
             engine::Log::Info(key + ": " + Sdk::TypeName(v));
             std::visit(
                 [&](const auto& x) {

@@ -281,6 +281,10 @@ void ServicesController::InitServices() {
 
     RequestCMP();
     InitAnalyticAndSetupAbTest();
+
+    auto early = std::move(m_EarlyPushes);
+    m_EarlyPushes.clear();
+    for (auto& e : early) PushEvent(e.eventName, e.position, e.value, std::move(e.param));
 }
 
 void ServicesController::InitAnalyticAndSetupAbTest() {
@@ -442,6 +446,10 @@ void ServicesController::PushEvent(const std::string& eventName, float value, An
 void ServicesController::PushEvent(const std::string& eventName, const std::string& position, float value,
                                    std::optional<AnalyticParams> param) {
     Init();
+    if (!isInitAllServices) {
+        m_EarlyPushes.push_back({eventName, position, value, std::move(param)});
+        return;
+    }
     PushCachedEvents();
     AnalyticParams map = param ? std::move(*param) : AnalyticParams();
     map.Set("count", int32_t{m_EventCount->IncreaseCount(eventName)});

@@ -180,6 +180,13 @@ private:
     std::string m_UserIDFA;
     int m_LogListener = 0;
     std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;
+    struct EarlyPush {
+        std::string eventName, position;
+        float value;
+        std::optional<AnalyticParams> param;
+    };
+    /// Pushed before the sinks existed; replayed once they do.
+    std::vector<EarlyPush> m_EarlyPushes;
     AdsEnum bannerPos;
 
     std::unique_ptr<ITimeService> m_Time;

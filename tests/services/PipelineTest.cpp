@@ -293,3 +293,20 @@ TEST_F(ServicesTest, RelayPostSendsTheFieldsInOrderAndOnlyOverHttpsOrLoopback) {
     EXPECT_NE(body.find("&data%5BdeviceVersion%5D="), std::string::npos);
     EXPECT_NE(body.find("&data%5BappVersion%5D=" + engine::Application::version()), std::string::npos);
 }
+
+TEST_F(ServicesTest, EventsPushedBeforeTheAwakeStepAreKept) {
+    engine::SceneManager::Register("EarlyPush", [this](engine::Scene&) {
+        auto* root = engine::SceneObject::Create("EventController");
+        root->AddComponent<EventController>();
+        services = engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
+        probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<Probe>();
+        services->PushEvent("before_awake", 2);
+    });
+    Sdk::SdkSettings::SetOverride(settings);
+    engine::SceneManager::LoadScene("EarlyPush");
+    ASSERT_TRUE(StartUpDone());
+    auto face = Events("facebook.jsonl");
+    ASSERT_EQ(face.size(), 1u);
+    EXPECT_EQ(face[0]["event"], "before_awake");
+    EXPECT_EQ(face[0]["params"]["count"]["value"], 1);
+}
