@@ -551,6 +551,7 @@ void ServicesController::RequestTimeServer() {
 
 void ServicesController::RequestUserIdfa() {
     if (IsBlank(m_UserIDFA)) {
+        if (!RunningPlatform::IsAndroid()) return; // only the Android client is read here
         try {
             std::string id = Vendors().advertisingId.GetAdvertisingId();
             Secrets::Register(id);
