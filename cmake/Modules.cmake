@@ -14,14 +14,17 @@ if(KELVO_WITH_SDL)
   target_compile_definitions(kelvo_engine_sdl PUBLIC KELVO_WITH_SDL=1)
 endif()
 kelvo_module(kelvo_engine_app engine/app kelvo_engine_core kelvo_engine_tween kelvo_engine_prefs kelvo_engine_render)
-find_package(CURL REQUIRED)
-kelvo_module(kelvo_engine_http engine/http kelvo_engine_core CURL::libcurl)
 add_library(kelvo_engine INTERFACE)
-target_link_libraries(kelvo_engine INTERFACE kelvo_engine_app kelvo_engine_http)
+target_link_libraries(kelvo_engine INTERFACE kelvo_engine_app)
 if(KELVO_WITH_SDL)
   target_link_libraries(kelvo_engine_sdl PUBLIC kelvo_engine_app)
   target_link_libraries(kelvo_engine INTERFACE kelvo_engine_sdl)
 endif()
+
+# HTTP on libcurl: a worker thread, answers through the main-thread dispatcher.
+find_package(CURL REQUIRED)
+kelvo_module(kelvo_engine_http engine/http kelvo_engine_core CURL::libcurl)
+target_link_libraries(kelvo_engine INTERFACE kelvo_engine_http)
 
 kelvo_module(kelvo_core src/core kelvo_engine)
 kelvo_module(kelvo_data src/data kelvo_core OpenSSL::Crypto)
@@ -37,8 +40,11 @@ kelvo_module(kelvo_gameflow src/game kelvo_data)
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
 # The game flow starts levels on the board and the board reports back to it.
 target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
-kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
-kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_trackingevent)
+kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art)
 
 add_library(kelvo_game INTERFACE)
-target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes kelvo_trackingevent)
+target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)
+
+# The game's analytics events read the game flow's state; the scenes push them.
+kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_trackingevent)
