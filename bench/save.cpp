@@ -9,7 +9,7 @@
 #include "data/JsonModule.h"
 #include "data/PlayerSecret.h"
 #include "data/SecurityPrefs.h"
-#include "data/ServicesController.h"
+#include "services/ServicesController.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"

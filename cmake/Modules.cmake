@@ -32,8 +32,18 @@ if(KELVO_WITH_SDL)
   target_link_libraries(kelvo_engine INTERFACE kelvo_engine_sdl)
 endif()
 
+# HTTP on libcurl: a worker thread, answers through the main-thread dispatcher.
+find_package(CURL REQUIRED)
+kelvo_module(kelvo_engine_http engine/http kelvo_engine_core CURL::libcurl)
+target_link_libraries(kelvo_engine INTERFACE kelvo_engine_http)
+
 kelvo_module(kelvo_core src/core kelvo_engine)
 kelvo_module(kelvo_data src/data kelvo_core OpenSSL::Crypto)
+kelvo_module(kelvo_sdk src/sdk kelvo_core)
+kelvo_module(kelvo_analytics src/analytics kelvo_data kelvo_sdk)
+kelvo_module(kelvo_services src/services kelvo_analytics kelvo_sdk)
+# The data controller reads and saves through the services' stores.
+target_link_libraries(kelvo_data PUBLIC kelvo_services)
 kelvo_module(kelvo_wsp_gen src/wsp/gen kelvo_core)
 kelvo_module(kelvo_solver src/wsp/solver kelvo_engine_core)
 kelvo_module(kelvo_art src/art kelvo_engine)
@@ -48,3 +58,7 @@ kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelv
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)
+
+# The game's analytics events read the game flow's state; the scenes push them.
+kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_trackingevent)

@@ -11,7 +11,7 @@
 #include "core/IEventStart.h"
 #include "core/_BaseBehaviour.h"
 #include "data/IDataService.h"
-#include "data/ServicesController.h"
+#include "services/ServicesController.h"
 
 #include <functional>
 #include <map>

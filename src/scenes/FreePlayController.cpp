@@ -1,5 +1,6 @@
 #include "scenes/FreePlayController.h"
 
+#include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
@@ -10,6 +11,7 @@
 #include "scenes/GameScenes.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIGroup.h"
+#include "services/ServicesController.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Log.h"
@@ -63,6 +65,7 @@ void FreePlayController::StartLevel(int level) {
     m_ShowWin = false;
     ShowCaption();
     engine::Log::Infof("FreePlay: level {}", level);
+    if (ServicesController* services = Services()) services->PushEvent(TrackingEvent::PlayLevel());
 }
 
 void FreePlayController::ShowCaption() {
@@ -97,6 +100,11 @@ void FreePlayController::OnDestroy() {
 void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
     if (gameEvent != EventList::GamePlay::LEVEL_WIN) return;
     if (GamePlayGroup* g = GamePlay()) g->SetGameState(GameState::Win);
+    if (ServicesController* services = Services()) {
+        TrackingEvent::GameOver over;
+        over.result = true;
+        services->PushEvent(over);
+    }
     m_ShowWin = true;
     if (auto* confetti = Pool::Find<IConfettiGroup>())
         if (IConfetti* explosion = confetti->Explosion()) explosion->ShowRandomInArea();

@@ -7,7 +7,7 @@
 #include "core/EventController.h"
 #include "data/DataController.h"
 #include "data/GameConfig.h"
-#include "data/ServicesController.h"
+#include "services/ServicesController.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"

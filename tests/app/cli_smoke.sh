@@ -22,6 +22,24 @@ assert r["session"] == 2, r["session"]
 assert list(r)[:4] == ["lastTickPlayTime", "startTickPlayTime", "lastVersion", "session"], list(r)[:4]
 PY
 
+# What the game reports reaches every analytics stand-in's file, credentials masked.
+mkdir -p "$work/sdk"
+echo '{"firebase": {"initDelayMs": 0}, "facebook": {"initDelayMs": 0}, "consent": {"delayMs": 0}}' > "$work/sdk/sdk_settings.json"
+"$kelvo" play --headless --seconds 3 --data-dir "$work/sdk" >/dev/null 2>&1 || fail "analytics run"
+python3 - "$work/sdk/analytics" "$root/assets/config/services_config.json" <<'PY' || fail "analytics output"
+import json, sys, os
+folder = sys.argv[1]
+lines = {f: [json.loads(l) for l in open(os.path.join(folder, f))] for f in ("firebase.jsonl", "facebook.jsonl", "adjust.jsonl")}
+fb = [l for l in lines["firebase.jsonl"] if l.get("event") == "play_level"]
+assert fb and fb[0]["params"]["count"]["value"] == 1 and fb[0]["params"]["currency"]["value"] == "USD", fb
+assert any(l.get("event") == "play_level" for l in lines["facebook.jsonl"]), lines["facebook.jsonl"]
+adjust = lines["adjust.jsonl"]
+assert "start" in adjust[0] and any(l.get("event") == "pl7a1c" for l in adjust), adjust
+token = json.load(open(sys.argv[2]))["adjustConfig"]["androidID"]
+for f in lines:
+    assert token not in open(os.path.join(folder, f)).read(), f
+PY
+
 "$kelvo" generate --seed 3 --colors 9 --per-tube 4 > "$work/gen.json"
 python3 - "$work/gen.json" <<'PY' || fail "generate"
 import json, sys

@@ -8,7 +8,7 @@
 #include "data/JsonMembers.h"
 #include "data/PlayerSecret.h"
 #include "data/SecurityPrefs.h"
-#include "data/ServicesController.h"
+#include "services/ServicesController.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,7 +157,8 @@ TEST_F(DataControllerTest, FirstRunStartsAFreshRecordAndCountsTheSession) {
     EXPECT_EQ(PlayerDataWrites(), 0) << "loading writes nothing";
 
     world.StepFrames(1);
-    EXPECT_EQ(probe->heard, (std::vector<std::string>{"NONE"})) << "raised once, at start";
+    // The services raise events of their own (the time check); "NONE" is the data controller's.
+    EXPECT_EQ(std::count(probe->heard.begin(), probe->heard.end(), "NONE"), 1) << "raised once, at start";
 }
 
 TEST_F(DataControllerTest, SaveRequestsInOneFrameGiveOneWriteAtItsEnd) {
@@ -182,12 +184,14 @@ TEST_F(DataControllerTest, PauseAndQuitSaveAndResumeDoesNot) {
     world.app().NotifyPause(true);
     world.StepFrames(1);
     EXPECT_EQ(PlayerDataWrites(), 1);
-    EXPECT_EQ(prefs->saves, 2);
+    // The services controller saves its own record on pause too.
+    const int savesAtPause = prefs->saves;
+    EXPECT_GE(savesAtPause, 2);
 
     world.app().NotifyPause(false);
     world.StepFrames(2);
     EXPECT_EQ(PlayerDataWrites(), 1);
-    EXPECT_EQ(prefs->saves, 2);
+    EXPECT_EQ(prefs->saves, savesAtPause);
 
     world.app().RequestQuit();
     world.StepFrames(1);

@@ -1,0 +1,121 @@
+#include "analytics/ServiceData.h"
+
+#include "data/JsonMembers.h"
+
+#include "engine/core/Log.h"
+
+#include <charconv>
+
+namespace Kelvo {
+
+void ServiceData::Init(const AdjustAnalyticEventConfig*, PushAction pushEventAction) {
+    m_PushEventAction = std::move(pushEventAction);
+}
+
+float& ServiceData::SumOf(RevAdType type) {
+    switch (type) {
+    case RevAdType::INTER: return revInterAd;
+    case RevAdType::REWARD: return revRewardAd;
+    case RevAdType::INTER_N_REWARD: return revInterNReward;
+    default: return revBannerAd;
+    }
+}
+
+std::map<int, float>& ServiceData::GetDictMilestoneAd(RevAdType type) {
+    switch (type) {
+    case RevAdType::INTER: return dictMilestoneInter;
+    case RevAdType::REWARD: return dictMilestoneReward;
+    case RevAdType::INTER_N_REWARD: return dictMilestoneRewardNInter;
+    default: return dictMilestoneBanner;
+    }
+}
+
+std::string ServiceData::GetPrefixEvent(RevAdType type) {
+    switch (type) {
+    case RevAdType::INTER: return "rev_inter_";
+    case RevAdType::REWARD: return "rev_reward_";
+    case RevAdType::INTER_N_REWARD: return "rev_inter_n_reward_";
+    default: return "rev_banner_";
+    }
+}
+
+float ServiceData::GetValueToSumRevAd(RevAdType type, int milestone) {
+    auto& dict = GetDictMilestoneAd(type);
+    auto [it, added] = dict.try_emplace(milestone, 0.f);
+    return SumOf(type) - it->second;
+}
+
+void ServiceData::SetValueToSumRevAd(RevAdType type, int milestone) { GetDictMilestoneAd(type)[milestone] = SumOf(type); }
+
+float ServiceData::GetRevFBPurchaseValueToSum() {
+    engine::Log::Infof("Last Rev For Purchase:{}", lastRevFBPurchase);
+    float v = revTotalAd - lastRevFBPurchase;
+    lastRevFBPurchase = revTotalAd;
+    engine::Log::Infof("Value to sum purchase:{}", v);
+    return v;
+}
+
+namespace {
+
+template <class K> nlohmann::ordered_json MapJson(const std::map<K, float>& m) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : m) j[fmt::format("{}", k)] = v;
+    return j;
+}
+
+template <class K> void ReadMap(const nlohmann::ordered_json& j, const char* name, std::map<K, float>& out) {
+    std::map<std::string, float> text;
+    ReadMember(j, name, text);
+    if (!j.contains(name)) return;
+    out.clear();
+    for (const auto& [k, v] : text) {
+        K key{};
+        auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), key);
+        if (ec != std::errc() || end != k.data() + k.size()) throw JsonReadError(std::string(name) + ": bad key " + k);
+        out[key] = v;
+    }
+}
+
+} // namespace
+
+void to_json(nlohmann::ordered_json& j, const ServiceData& v) {
+    j = nlohmann::ordered_json::object();
+    j["isNoAds"] = v.isNoAds;
+    j["isNoAdsReward"] = v.isNoAdsReward;
+    j["isInterFallbackForReward"] = v.isInterFallbackForReward;
+    j["timeCheckType"] = static_cast<int>(v.timeCheckType);
+    j["revTotalAd"] = v.revTotalAd;
+    j["revInterAd"] = v.revInterAd;
+    j["dictMilestoneInter"] = MapJson(v.dictMilestoneInter);
+    j["revRewardAd"] = v.revRewardAd;
+    j["dictMilestoneReward"] = MapJson(v.dictMilestoneReward);
+    j["revBannerAd"] = v.revBannerAd;
+    j["dictMilestoneBanner"] = MapJson(v.dictMilestoneBanner);
+    j["revInterNReward"] = v.revInterNReward;
+    j["dictMilestoneRewardNInter"] = MapJson(v.dictMilestoneRewardNInter);
+    j["lastRevFBPurchase"] = v.lastRevFBPurchase;
+    j["dictMilestoneCentRev"] = MapJson(v.dictMilestoneCentRev);
+}
+
+void from_json(const nlohmann::ordered_json& j, ServiceData& v) {
+    ReadMember(j, "isNoAds", v.isNoAds);
+    ReadMember(j, "isNoAdsReward", v.isNoAdsReward);
+    ReadMember(j, "isInterFallbackForReward", v.isInterFallbackForReward);
+    int type = static_cast<int>(v.timeCheckType);
+    ReadMember(j, "timeCheckType", type);
+    if (type < 0 || type > 2) throw JsonReadError("\"timeCheckType\" is out of range");
+    v.timeCheckType = static_cast<TimeCheckType>(type);
+    ReadMember(j, "revTotalAd", v.revTotalAd);
+    ReadMember(j, "revInterAd", v.revInterAd);
+    ReadMap(j, "dictMilestoneInter", v.dictMilestoneInter);
+    ReadMember(j, "revRewardAd", v.revRewardAd);
+    ReadMap(j, "dictMilestoneReward", v.dictMilestoneReward);
+    ReadMember(j, "revBannerAd", v.revBannerAd);
+    ReadMap(j, "dictMilestoneBanner", v.dictMilestoneBanner);
+    ReadMember(j, "revInterNReward", v.revInterNReward);
+    ReadMap(j, "dictMilestoneRewardNInter", v.dictMilestoneRewardNInter);
+    ReadMember(j, "lastRevFBPurchase", v.lastRevFBPurchase);
+    ReadMap(j, "dictMilestoneCentRev", v.dictMilestoneCentRev);
+}
+
+} // namespace Kelvo

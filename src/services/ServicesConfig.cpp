@@ -1,0 +1,148 @@
+#include "services/ServicesConfig.h"
+
+#include "core/RunningPlatform.h"
+#include "core/Secrets.h"
+#include "data/JsonMembers.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Kelvo {
+
+const AdsPlatformConfig& AdsConfig::Platform() const { return RunningPlatform::IsAndroid() ? android : ios; }
+
+const VersionConfig& ServicesConfig::GetPlatformVersion(const std::string& platformName) const {
+    std::string lower = platformName;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower == "ios" ? versionIOS : versionAndroid;
+}
+
+std::vector<RemoteConfigData>& ServicesConfig::GetRemoteConfigs() {
+    if (!remoteConfigs) remoteConfigs.emplace();
+    if (remoteCustomEventFirebase &&
+        std::find(remoteConfigs->begin(), remoteConfigs->end(), *remoteCustomEventFirebase) == remoteConfigs->end())
+        remoteConfigs->push_back(*remoteCustomEventFirebase);
+    return *remoteConfigs;
+}
+
+void ServicesConfig::RegisterSecrets() const {
+    for (const AdsConfig* ads : {&ApplovinConfig, &AmazonConfig, &AppodealConfig, &IronSourceConfig})
+        for (const AdsPlatformConfig* p : {&ads->android, &ads->ios})
+            for (const std::string* id : {&p->appID, &p->interstitialID, &p->bannerID, &p->rewardID})
+                Secrets::Register(*id);
+    for (const PlatformConfig* p : {&adjustConfig, &kochavaConfig}) {
+        Secrets::Register(p->androidID);
+        Secrets::Register(p->iosID);
+    }
+}
+
+std::shared_ptr<ServicesConfig> ServicesConfig::Load(const std::string& path) {
+    auto config = std::make_shared<ServicesConfig>();
+    auto root = engine::Resources::LoadJson(path);
+    if (!root) {
+        engine::Log::Error("Services configuration " + path + " is missing or not JSON; using the defaults");
+        return config;
+    }
+    try {
+        root->get_to(*config);
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("Services configuration {}: {}; using the defaults", path, e.what());
+        return std::make_shared<ServicesConfig>();
+    }
+    return config;
+}
+
+void from_json(const nlohmann::ordered_json& j, PlatformConfig& v) {
+    ReadMember(j, "androidID", v.androidID);
+    ReadMember(j, "iosID", v.iosID);
+}
+
+void from_json(const nlohmann::ordered_json& j, VersionConfig& v) {
+    ReadMember(j, "version", v.version);
+    ReadMember(j, "abTest", v.abTest);
+}
+
+void from_json(const nlohmann::ordered_json& j, RemoteConfigData& v) {
+    ReadMember(j, "keyName", v.keyName);
+    ReadMember(j, "remoteKeyAndroid", v.remoteKeyAndroid);
+    ReadMember(j, "remoteKeyIOS", v.remoteKeyIOS);
+    ReadMember(j, "testValue", v.testValue);
+}
+
+void from_json(const nlohmann::ordered_json& j, AdsPlatformConfig& v) {
+    ReadMember(j, "appID", v.appID);
+    ReadMember(j, "interstitialID", v.interstitialID);
+    ReadMember(j, "bannerID", v.bannerID);
+    ReadMember(j, "rewardID", v.rewardID);
+}
+
+void from_json(const nlohmann::ordered_json& j, AdsConfig& v) {
+    ReadMember(j, "android", v.android);
+    ReadMember(j, "ios", v.ios);
+}
+
+void from_json(const nlohmann::ordered_json& j, ABTestConfig& v) {
+    ReadMember(j, "KeyName", v.KeyName);
+    ReadMember(j, "IsActive", v.IsActive);
+    ReadMember(j, "IsOnlyNewInstall", v.IsOnlyNewInstall);
+    ReadMember(j, "IsOverride", v.IsOverride);
+    ReadMember(j, "ListEventsAB", v.ListEventsAB);
+    ReadMember(j, "ListRandomRatio", v.ListRandomRatio);
+    ReadMember(j, "DefaultValue", v.DefaultValue);
+    ReadMember(j, "IsForceValue", v.IsForceValue);
+    ReadMember(j, "ForceValue", v.ForceValue);
+    ReadMember(j, "platform", v.platform);
+    ReadMember(j, "customResultAction", v.customResultAction);
+    ReadMember(j, "customUpdateAction", v.customUpdateAction);
+    ReadMember(j, "isSemiOverride", v.isSemiOverride);
+    ReadMember(j, "percentOverride", v.percentOverride);
+}
+
+void from_json(const nlohmann::ordered_json& j, ServicesConfig& v) {
+    ReadMember(j, "projectChecklistUrl", v.projectChecklistUrl);
+    ReadMember(j, "bundleVersion", v.bundleVersion);
+    ReadMember(j, "isVersionByPlatform", v.isVersionByPlatform);
+    ReadMember(j, "platform", v.platform);
+    ReadMember(j, "versionAndroid", v.versionAndroid);
+    ReadMember(j, "versionIOS", v.versionIOS);
+    ReadMember(j, "abTestConfigs", v.abTestConfigs);
+    ReadMember(j, "IsTestNoAnalytic", v.IsTestNoAnalytic);
+    ReadMember(j, "IsNoAds", v.IsNoAds);
+    ReadMember(j, "IsEditorAdsLoaded", v.IsEditorAdsLoaded);
+    ReadMember(j, "AppodealConfig", v.AppodealConfig);
+    ReadMember(j, "ApplovinConfig", v.ApplovinConfig);
+    ReadMember(j, "IronSourceConfig", v.IronSourceConfig);
+    ReadMember(j, "AmazonConfig", v.AmazonConfig);
+    ReadMember(j, "kochavaConfig", v.kochavaConfig);
+    ReadMember(j, "adjustConfig", v.adjustConfig);
+    ReadMember(j, "remoteCustomEventFirebase", v.remoteCustomEventFirebase);
+    ReadMember(j, "isTestRemoteConfig", v.isTestRemoteConfig);
+    ReadMember(j, "remoteConfigs", v.remoteConfigs);
+    ReadMember(j, "emailSupport", v.emailSupport);
+    ReadMember(j, "privacyPolicy", v.privacyPolicy);
+    ReadMember(j, "firebaseSDKVersion", v.firebaseSDKVersion);
+    ReadMember(j, "firebaseRemoteSDKVersion", v.firebaseRemoteSDKVersion);
+    ReadMember(j, "GDPR_KEY", v.GDPR_KEY);
+    ReadMember(j, "analyticsRelayUrl", v.analyticsRelayUrl);
+    // The event table is an asset of its own, named by its path; it may also be written inline.
+    if (auto it = j.find("adjustEventConfig"); it != j.end() && !it->is_null()) {
+        auto table = std::make_shared<AdjustAnalyticEventConfig>();
+        if (it->is_string()) {
+            const std::string path = it->get<std::string>();
+            auto file = engine::Resources::LoadJson(path);
+            if (!file) {
+                engine::Log::Error("Services configuration: the event table " + path + " cannot be read; none is used");
+                return;
+            }
+            file->get_to(*table);
+        } else {
+            it->get_to(*table);
+        }
+        v.adjustEventConfig = table;
+    }
+}
+
+} // namespace Kelvo

@@ -1,0 +1,120 @@
+#pragma once
+// The authored configuration of the services: config/services_config.json under
+// the assets folder. Ad ids and app tokens are credentials: loading registers
+// them with Secrets, so no log line or file shows them whole.
+#include "analytics/AdjustAnalyticEventConfig.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelvo {
+
+struct PlatformConfig {
+    std::string androidID;
+    std::string iosID;
+};
+
+struct VersionConfig {
+    std::string version;
+    std::string abTest; ///< key name of the active AB test
+};
+
+struct RemoteConfigData {
+    std::string keyName;
+    std::string remoteKeyAndroid;
+    std::string remoteKeyIOS;
+    std::string testValue;
+    bool operator==(const RemoteConfigData&) const = default;
+};
+
+struct AdsPlatformConfig {
+    std::string appID;
+    std::string interstitialID;
+    std::string bannerID;
+    std::string rewardID;
+};
+
+/// Ad ids per platform; also the shape of the publisher-ads ids.
+struct AdsConfig {
+    AdsPlatformConfig android;
+    AdsPlatformConfig ios;
+    /// The entry of the running platform.
+    const AdsPlatformConfig& Platform() const;
+};
+using AmazonConfig = AdsConfig;
+
+/// One AB test as authored; assignment and application read it.
+struct ABTestConfig {
+    std::string KeyName;
+    bool IsActive = false;
+    bool IsOnlyNewInstall = false;
+    bool IsOverride = false;
+    std::vector<std::string> ListEventsAB;
+    std::vector<int> ListRandomRatio;
+    int DefaultValue = 0;
+    bool IsForceValue = false;
+    int ForceValue = 0;
+    std::string platform;
+    std::string customResultAction;
+    std::string customUpdateAction;
+    bool isSemiOverride = false;
+    float percentOverride = 0;
+};
+
+class ServicesConfig {
+public:
+    static constexpr const char* FILE_PATH = "config/services_config.json";
+
+    std::string projectChecklistUrl;
+    int bundleVersion = 0;
+    bool isVersionByPlatform = false;
+    std::string platform = "android";
+    VersionConfig versionAndroid;
+    VersionConfig versionIOS;
+    std::vector<ABTestConfig> abTestConfigs;
+    bool IsTestNoAnalytic = false;
+    bool IsNoAds = false;
+    bool IsEditorAdsLoaded = false;
+    AdsConfig AppodealConfig;
+    AdsConfig ApplovinConfig;
+    AdsConfig IronSourceConfig;
+    Kelvo::AmazonConfig AmazonConfig;
+    PlatformConfig kochavaConfig;
+    PlatformConfig adjustConfig;
+    std::shared_ptr<AdjustAnalyticEventConfig> adjustEventConfig;
+    std::optional<RemoteConfigData> remoteCustomEventFirebase;
+    bool isTestRemoteConfig = false;
+    std::optional<std::vector<RemoteConfigData>> remoteConfigs;
+    std::string emailSupport;
+    std::string privacyPolicy;
+    std::string firebaseSDKVersion;
+    std::string firebaseRemoteSDKVersion;
+    std::string GDPR_KEY = "Gdpr";
+    /// Where SendATTAnalytic posts: https, or http to a loopback address.
+    std::string analyticsRelayUrl;
+
+    const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
+    const VersionConfig& GetPlatformVersion(const std::string& platformName) const;
+    std::vector<RemoteConfigData>& GetRemoteConfigs();
+
+    /// Registers every credential of the configuration with Secrets.
+    void RegisterSecrets() const;
+
+    /// Every problem is logged naming the file; a missing or malformed file gives
+    /// the defaults.
+    static std::shared_ptr<ServicesConfig> Load(const std::string& path = FILE_PATH);
+};
+
+void from_json(const nlohmann::ordered_json& j, PlatformConfig& v);
+void from_json(const nlohmann::ordered_json& j, VersionConfig& v);
+void from_json(const nlohmann::ordered_json& j, RemoteConfigData& v);
+void from_json(const nlohmann::ordered_json& j, AdsPlatformConfig& v);
+void from_json(const nlohmann::ordered_json& j, AdsConfig& v);
+void from_json(const nlohmann::ordered_json& j, ABTestConfig& v);
+void from_json(const nlohmann::ordered_json& j, ServicesConfig& v);
+
+} // namespace Kelvo

@@ -1,0 +1,215 @@
+#pragma once
+// The one owner of every outward-facing service: the stores, JSON, time,
+// location, ads, analytics and the outside SDKs. Services are bound the first
+// time any is asked for; the awake step then starts the SDK chain (consent,
+// attribution, social, ads), the time checks and the one-second tick, and the
+// start step releases the start-up events queued until then.
+//
+// [SECTIONS] accessors · lifecycle · start-up chain · analytics pipeline · utilities
+#include "analytics/AnalyticEvent.h"
+#include "analytics/AdjustAnalyticEventConfig.h"
+#include "core/IController.h"
+#include "core/IEventAwake.h"
+#include "core/IEventListener.h"
+#include "core/IEventPauseApp.h"
+#include "core/IEventQuitApp.h"
+#include "core/IEventStart.h"
+#include "core/IEventUpdate.h"
+#include "services/ServicesConfig.h"
+
+#include "engine/core/Behaviour.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class HttpClient;
+}
+
+namespace Kelvo {
+
+namespace Sdk {
+class Vendors;
+struct ReviewInfo;
+} // namespace Sdk
+
+class IDataService;
+class IJsonService;
+class ITimeService;
+class ITimeServer;
+class IUserLocation;
+class IAdsService;
+class IScoreService;
+class ILeaderBoardService;
+class ILoginService;
+class IAnalyticEvent;
+class ISetUpSdkService;
+class AdjustAnalyticModule;
+class EventCountModule;
+class RetentionModule;
+class ServiceData;
+enum class AdsEnum;
+
+class ServicesController : public engine::Behaviour,
+                           public IController,
+                           public IEventListener,
+                           public IEventAwake,
+                           public IEventStart,
+                           public IEventUpdate,
+                           public IEventPauseApp,
+                           public IEventQuitApp {
+public:
+    static constexpr const char* SERVICE_DATA_KEY = "ServiceData";
+    static constexpr const char* SERVICE_FIRST_TIME = "ServiceFirstTime";
+    static constexpr const char* SERVER_URL_KEY = "ServerUrl";
+    static constexpr const char* LAST_TOTAL_REV = "ServicesController.LAST_TOTAL_REV";
+    static constexpr const char* CMP_DEVICE_HASHED_ID = "CMP_DEVICE_HASHED_ID";
+    static constexpr const char* DEFAULT_TIME_URL = "https://api.kelvo.invalid/helper/get_time_utc";
+    static constexpr const char* LOG_FILE = "log.txt";
+
+    /// Authored; loaded from the assets at binding when not set.
+    std::shared_ptr<ServicesConfig> config;
+    bool m_IsRewardLoaded = false;
+    float lastFullAdsTime = -1;
+    std::function<void(const std::string&)> onPushEvent;
+
+    ServicesController();
+    ~ServicesController() override;
+    /// A copy shares the configuration and binds its own services on first use.
+    ServicesController(const ServicesController& other);
+
+    // ---- accessors ----
+    IDataService& DataNormal();
+    IDataService& DataSecure();
+    const IJsonService& Json();
+    ITimeService& Time();
+    ITimeServer& TimeServer();
+    IUserLocation& Location();
+    /// Bound in InitServices: null before the awake step.
+    IDataService* DataRemote();
+    IAdsService* Ads();
+    IScoreService* Score();
+    ILeaderBoardService* LeaderBoard();
+    ILoginService* Login();
+    /// The outside SDKs' stand-ins.
+    Sdk::Vendors& Vendors();
+    engine::HttpClient& Http();
+    ServiceData& GetServiceData();
+    AdjustAnalyticModule* AdjustAnalytic() { return m_AdjustAnalytic; }
+    IAnalyticEvent* FirebaseAnalytic() { return m_FirebaseAnalytic; }
+
+    bool IsNewInstall() const { return m_IsNewInstall; }
+    const std::string& UserIDFA() const { return m_UserIDFA; }
+    bool IsHaveIDFA() const { return !m_UserIDFA.empty(); }
+    /// The player's consent as the consent SDK reports it.
+    bool IsConsentGranted();
+
+    // ---- lifecycle ----
+    void LocateController() override;
+    bool IsActive() const override;
+    void BehaviourAwake() override;
+    void BehaviourStart() override;
+    void BehaviourUpdate(float deltaTime) override;
+    void BehaviourPauseApp(bool isPause) override;
+    void BehaviourQuitApp() override;
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override;
+    void OnDestroy() override;
+
+    void Init();
+    void InitServices();
+
+    // ---- start-up chain ----
+    void RequestCMP();
+    void RequestATT();
+
+    // ---- analytics pipeline ----
+    void PushEvent(const AnalyticEvent& evt);
+    void PushEvent(const std::string& eventName, float value, AnalyticParams param = {});
+    /// The caller's map is copied: what the sinks keep can never change afterwards.
+    void PushEvent(const std::string& eventName, const std::string& position, float value,
+                   std::optional<AnalyticParams> param);
+    void PushCachedEvents();
+    void SetUserProperty(const std::string& name, const std::string& property);
+    int GetEventCount(const std::string& eventName);
+    int RetentionCountDate() const;
+    int RetentionCountDay() const;
+    void PushFBLogPurchase();
+    float GetValueToSum();
+    void SetRevAllAd(float value);
+    float GetRevAllAd();
+
+    // ---- utilities ----
+    void SaveData();
+    void RequestTimeServer();
+    void RequestUserIdfa();
+    void RateUs();
+    void SendEmail();
+    void OpenPrivacyPolicyURL();
+    void SendATTAnalytic(const std::string& eventName);
+    /// The support file's path: log.txt in the data folder.
+    static std::string LogFilePath();
+
+private:
+    void InitBindingInjection();
+    void InitMilestoneAd();
+    void InitAnalyticAndSetupAbTest();
+    void RaiseInitEvent(std::string_view name);
+    void OnConsentInfoUpdated(std::optional<std::string> error);
+    void LoadForm();
+    void InitSDKAfterATT(bool isHaveIDFA);
+    void InitAdsAfterGDPR();
+    void CheckMilestoneAd(RevAdType kind, int count);
+    void OnTimeResult(bool isOk);
+    void SaveLogToFile();
+    engine::Routine OneSecondTick();
+    engine::Routine ConsentWait();
+
+    bool isInit = false;
+    bool isInitAllServices = false;
+    bool isInitAwake = false;
+    bool m_IsNewInstall = true;
+    bool m_IsInitializing = true;
+    std::vector<std::string> m_InitEvents;
+    bool m_IsCMPDontShow = false;
+    engine::RoutineId m_CheckConsentStatus = 0;
+    std::optional<std::string> m_PlayReviewInfo;
+    std::string m_UserIDFA;
+    int m_LogListener = 0;
+    std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;
+    struct EarlyPush {
+        std::string eventName, position;
+        float value;
+        std::optional<AnalyticParams> param;
+    };
+    /// Pushed before the sinks existed; replayed once they do.
+    std::vector<EarlyPush> m_EarlyPushes;
+    AdsEnum bannerPos;
+
+    std::unique_ptr<ITimeService> m_Time;
+    std::unique_ptr<IDataService> m_DataNormal;
+    std::unique_ptr<IDataService> m_DataSecure;
+    IDataService* m_DataRemote = nullptr;
+    std::unique_ptr<IUserLocation> m_Location;
+    std::unique_ptr<ITimeServer> m_TimeServer;
+    std::unique_ptr<EventCountModule> m_EventCount;
+    std::unique_ptr<RetentionModule> m_Retention;
+    std::shared_ptr<ServiceData> m_ServiceData;
+    std::unique_ptr<ISetUpSdkService> m_SetUpFacebook;
+    std::unique_ptr<ISetUpSdkService> m_SetUpFirebase;
+    std::unique_ptr<IAdsService> m_Ads;
+    std::unique_ptr<ILoginService> m_Login;
+    std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
+    std::unique_ptr<IScoreService> m_Score;
+    std::vector<std::unique_ptr<IAnalyticEvent>> m_ListAnalytics;
+    IAnalyticEvent* m_FirebaseAnalytic = nullptr;
+    AdjustAnalyticModule* m_AdjustAnalytic = nullptr;
+    std::unique_ptr<engine::HttpClient> m_Http;
+    // Last, so it goes first: its worker stops before anything it calls back is freed.
+    std::unique_ptr<Sdk::Vendors> m_Sdk;
+};
+
+} // namespace Kelvo
