@@ -185,3 +185,26 @@ TEST_F(BoardTest, ABallInFlightLandsInItsSlotWhenTheBonusTubeMovesTheBoard) {
     EXPECT_NEAR(moved->transform().position().x, slot.x, 1e-4);
     EXPECT_NEAR(moved->transform().position().y, slot.y, 1e-4);
 }
+
+TEST_F(BoardTest, OnlyTubesTakePressesAndAShownHintMarkerTapsItsOwnTube) {
+    board->isShowHintCanMove = true;
+    Spawn(Level({{0, 1}, {1}, {}, {0, 0}, {1, 1}, {2, 2}, {2, 0}}));
+    TapAndSettle(0);
+    ASSERT_TRUE(T(3)->hintTrue->activeSelf());
+    int boxes = 0;
+    engine::SceneManager::ForEachObject(
+        [&](engine::SceneObject& o) {
+            for (auto* box : o.GetComponents<engine::BoxCollider2D>())
+                if (box->isActiveAndEnabled()) {
+                    ++boxes;
+                    EXPECT_NE(o.GetComponent<Tube>(), nullptr) << o.name << " has a box that takes presses";
+                }
+            return true;
+        },
+        false);
+    EXPECT_EQ(boxes, static_cast<int>(board->listTube.size()));
+    engine::Vector3 marker = T(3)->hintTrue->transform().position();
+    world.TapWorld(marker.x, marker.y); // the arrow over tube 3
+    world.Step(1.0);
+    EXPECT_EQ(Colors(3), (std::vector<int>{0, 0, 0}));
+}
