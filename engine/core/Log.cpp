@@ -108,5 +108,6 @@ void Log::RemoveListener(int id) {
 }
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+bool Log::ConsoleEnabled() { return State().console; }
 
 } // namespace engine

@@ -45,6 +45,7 @@ public:
 
     /// Silences the console sink (tests); listeners still hear every message.
     static void SetConsoleEnabled(bool enabled);
+    static bool ConsoleEnabled();
 };
 
 } // namespace engine
