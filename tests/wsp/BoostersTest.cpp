@@ -171,3 +171,10 @@ TEST_F(BoardTest, TheFreeAddTubeIconWithThePreviewOffShowsTheLockedPreview) {
     EXPECT_EQ(bonus->size, 2);
     for (Ball* b : bonus->listBall) EXPECT_GE(b->indexInTube, 0);
 }
+
+TEST_F(BoardTest, AskingWhetherAShuffleIsPossibleChangesNoBall) {
+    Spawn(Level({{0, 1, 2, 3}, {3, 2, 1, 0}, {}}));
+    for (Ball* b : board->listBall) b->isShuffle = false; // as a previous scan might have left them
+    ASSERT_TRUE(board->IsCanShuffle());
+    for (Ball* b : board->listBall) EXPECT_FALSE(b->isShuffle);
+}
