@@ -1,10 +1,13 @@
 #include "Commands.h"
 
+#include "core/Product.h"
+
 #include "engine/core/Application.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    Kelvo::Product::Install();
     CLI::App app{std::string(engine::Application::productName) + ": ball sort and screw sort", "kelvo"};
     app.set_version_flag("--version", std::string(engine::Application::productName) + " " +
                                           engine::Application::version());

@@ -48,9 +48,9 @@ kelvo_module(kelvo_wsp_gen src/wsp/gen kelvo_core)
 kelvo_module(kelvo_solver src/wsp/solver kelvo_engine_core)
 kelvo_module(kelvo_art src/art kelvo_engine)
 kelvo_module(kelvo_gameflow src/game kelvo_data)
+# The board stands on the game flow; the game flow reaches the board only
+# through the registry, so it links nothing of it.
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
-# The game flow starts levels on the board and the board reports back to it.
-target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
 kelvo_module(kelvo_effects src/effects kelvo_data)
 kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
 kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+std::string Application::productName;
+std::string Application::identifier;
+std::string Application::dataFolderName;
 std::string Application::persistentDataPath;
 bool Application::isEditor = false;
 int Application::targetFrameRate = -1;
@@ -32,8 +35,9 @@ std::string Application::systemLanguage() {
 }
 
 std::string Application::DefaultDataPath() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kelvo-sort";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kelvo-sort";
+    if (dataFolderName.empty()) return {};
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + dataFolderName;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + dataFolderName;
     return {};
 }
 

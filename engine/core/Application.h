@@ -6,11 +6,15 @@ namespace engine {
 
 class Application {
 public:
-    static constexpr const char* productName = "Kelvo Sort Puzzle";
-    static constexpr const char* identifier = "com.kelvo.sortpuzzle";
+    /// Who is running: the game tells the engine before it starts an App.
+    /// The name titles the window; dataFolderName is the folder under the
+    /// user's data directory (empty: no default data folder).
+    static std::string productName;
+    static std::string identifier;
+    static std::string dataFolderName;
     static std::string version();
-    /// Where saves live: --data-dir, else $XDG_DATA_HOME/kelvo-sort, else
-    /// $HOME/.local/share/kelvo-sort. Empty when none of these can be had.
+    /// Where saves live: --data-dir, else $XDG_DATA_HOME/<dataFolderName>,
+    /// else $HOME/.local/share/<dataFolderName>. Empty when none of these can be had.
     static std::string persistentDataPath;
     static std::string platform();
     /// True for development runs started with --editor; several features branch on it.

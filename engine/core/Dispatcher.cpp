@@ -8,7 +8,6 @@ namespace engine {
 namespace {
 std::mutex g_Mutex;
 std::vector<std::function<void()>> g_Queue;
-std::vector<std::function<void()>> g_Running;
 std::thread::id g_Main = std::this_thread::get_id();
 } // namespace
 
@@ -31,13 +30,15 @@ void Dispatcher::Post(std::function<void()> action) {
 }
 
 void Dispatcher::Drain() {
+    // The batch is this call's own, so an action that drains again runs only
+    // what was queued since and leaves this walk intact.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(g_Mutex);
         if (g_Queue.empty()) return;
-        g_Running.swap(g_Queue);
+        batch.swap(g_Queue);
     }
-    for (auto& a : g_Running) a();
-    g_Running.clear();
+    for (auto& a : batch) a();
 }
 
 size_t Dispatcher::Pending() {

@@ -14,7 +14,9 @@ public:
     static void Enqueue(std::function<void()> action);
     /// Always queues, even on the main thread.
     static void Post(std::function<void()> action);
-    /// Runs what was queued before the call; actions queued meanwhile wait for the next one.
+    /// Runs what was queued before the call; actions queued meanwhile wait for
+    /// the next one. An action may call Drain itself: that runs what was
+    /// queued since, and the outer call carries on with its own batch.
     static void Drain();
     static size_t Pending();
 };

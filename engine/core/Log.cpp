@@ -6,14 +6,24 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 namespace {
 
+struct ListenerEntry {
+    Log::Listener listener;
+    std::atomic<bool> removed{false};
+};
+
 struct LogState {
-    std::mutex mutex;
-    std::map<int, Log::Listener> listeners;
+    std::mutex mutex; ///< guards the listener table
+    /// Held while listeners run, so that a removal waits for a call another
+    /// thread is making; recursive, so a listener may log or remove itself.
+    std::recursive_mutex calling;
+    std::map<int, std::shared_ptr<ListenerEntry>> listeners;
     int nextId = 1;
     std::atomic<LogType> filter{LogType::Log};
     std::atomic<bool> console{true};
@@ -60,30 +70,44 @@ void Log::Write(LogType type, std::string_view message) {
         }
     }
     double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
-    std::map<int, Listener> copy;
+    std::lock_guard calling(s.calling);
+    std::vector<std::shared_ptr<ListenerEntry>> copy;
     {
         std::lock_guard lock(s.mutex);
         if (s.listeners.empty()) return;
-        copy = s.listeners;
+        copy.reserve(s.listeners.size());
+        for (auto& [id, e] : s.listeners) copy.push_back(e);
     }
     std::string text(message);
-    for (auto& [id, l] : copy) l(text, std::string(), type, t);
+    for (auto& e : copy)
+        if (!e->removed) e->listener(text, std::string(), type, t);
 }
 
 int Log::AddListener(Listener listener) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
-    s.listeners.emplace(id, std::move(listener));
+    auto entry = std::make_shared<ListenerEntry>();
+    entry->listener = std::move(listener);
+    s.listeners.emplace(id, std::move(entry));
     return id;
 }
 
 void Log::RemoveListener(int id) {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.listeners.erase(id);
+    {
+        std::lock_guard lock(s.mutex);
+        auto it = s.listeners.find(id);
+        if (it == s.listeners.end()) return;
+        it->second->removed = true;
+        s.listeners.erase(it);
+    }
+    // Wait out a call in progress on another thread: once this returns the
+    // listener never runs again and what it captured may go.
+    std::lock_guard calling(s.calling);
 }
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+bool Log::ConsoleEnabled() { return State().console; }
 
 } // namespace engine

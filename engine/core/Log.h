@@ -35,12 +35,17 @@ public:
 
     /// message, stack-trace text, kind, seconds since start.
     using Listener = std::function<void(const std::string&, const std::string&, LogType, double)>;
-    /// Returns an id for RemoveListener. Listeners run on the writing thread.
+    /// Returns an id for RemoveListener. Listeners run on the writing thread,
+    /// one message at a time across threads, so a listener needs no lock
+    /// against another thread's messages (only against its own readers).
     static int AddListener(Listener listener);
+    /// Once this returns the listener is not running and never runs again,
+    /// whatever thread is logging. May be called from inside a listener.
     static void RemoveListener(int id);
 
     /// Silences the console sink (tests); listeners still hear every message.
     static void SetConsoleEnabled(bool enabled);
+    static bool ConsoleEnabled();
 };
 
 } // namespace engine

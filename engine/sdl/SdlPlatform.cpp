@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlBackend.h"
@@ -11,7 +12,6 @@
 
 namespace engine {
 namespace {
-constexpr const char* WINDOW_TITLE = "Kelvo Sort Puzzle";
 constexpr int MIN_WINDOW_WIDTH = 180, MIN_WINDOW_HEIGHT = 320;
 // Bars around the play area: a deep night blue, so a wide window frames the board.
 constexpr Color LETTERBOX{0.035f, 0.04f, 0.07f, 1};
@@ -52,7 +52,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::CreateWindowed(int w, int h, std::stri
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->m_VideoStarted = true;
-    p->m_Window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    p->m_Window = SDL_CreateWindow(Application::productName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->m_Window) {
         error = std::string("the window could not be opened: ") + SDL_GetError();

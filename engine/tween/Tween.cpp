@@ -102,12 +102,12 @@ void TweenHandle::DoSetCallback(int which, std::function<void()> callback) const
 
 Tween& Tween::SetRelative(bool relative) {
     detail::TweenNode* n = detail::TweenManager::Get().Resolve(m_Index, m_Generation);
-    if (!n || n->kind != detail::NodeKind::Tweener) return *this;
+    if (!n || n->kind() != detail::NodeKind::Tweener) return *this;
     if (n->started) {
         Log::Warning("Tween: SetRelative after the start is ignored");
         return *this;
     }
-    n->relative = relative;
+    n->tweener().relative = relative;
     return *this;
 }
 

@@ -73,32 +73,9 @@ bool Binding::Alive() const {
 }
 
 void TweenNode::Recycle() {
-    inUse = false;
-    kind = NodeKind::Tweener;
-    dead = done = started = locked = completing = finishPass = unscaled = false;
-    parent = NO_NODE;
-    delay = duration = 0;
-    loops = 1;
-    loopType = LoopType::Restart;
-    ease = Ease::OutQuad;
-    time = passTime = 0;
-    pass = 0;
-    idKind = TweenId::Kind::None;
-    idText.clear();
-    idNumber = 0;
-    owner = target = Binding{};
-    onStart = onUpdate = onComplete = onKill = nullptr;
-    isVector = relative = fixedFrom = punch = false;
-    getFloat = nullptr;
-    setFloat = nullptr;
-    getVector = nullptr;
-    setVector = nullptr;
-    from = end = change = Vector3{};
-    vibrato = 10;
-    elasticity = 1;
-    children.clear();
-    lastTweenStart = 0;
-    action = nullptr;
+    const uint32_t kept = generation;
+    *this = TweenNode{};
+    generation = kept;
 }
 
 // ---------------------------------------------------------------- [SECTION] pool and the frame
@@ -120,8 +97,14 @@ uint32_t TweenManager::Create(NodeKind kind) {
     }
     TweenNode& n = m_Nodes[index];
     n.inUse = true;
-    n.kind = kind;
-    if (kind == NodeKind::Callback) n.ease = Ease::Linear;
+    switch (kind) {
+    case NodeKind::Tweener: n.payload.emplace<TweenerData>(); break;
+    case NodeKind::Sequence: n.payload.emplace<SequenceData>(); break;
+    case NodeKind::Callback:
+        n.payload.emplace<CallbackData>();
+        n.ease = Ease::Linear;
+        break;
+    }
     m_Roots.push_back(index);
     return index;
 }
@@ -190,7 +173,8 @@ void TweenManager::Collect() {
 
 void TweenManager::FreeTree(uint32_t index) {
     TweenNode& n = m_Nodes[index];
-    for (size_t i = 0; i < n.children.size(); ++i) FreeTree(n.children[i].node);
+    if (n.kind() == NodeKind::Sequence)
+        for (size_t i = 0; i < n.sequence().children.size(); ++i) FreeTree(n.sequence().children[i].node);
     n.Recycle();
     if (++n.generation == 0) n.generation = 1;
     m_Free.push_back(index);
@@ -233,38 +217,22 @@ void TweenManager::KillRoot(uint32_t index, bool complete) {
     Collect();
 }
 
-int TweenManager::Kill(const TweenId& id, bool complete) {
+int TweenManager::Kill(const TweenId& id, bool complete) { return KillMatching(&id, complete); }
+
+int TweenManager::KillAll(bool complete) { return KillMatching(nullptr, complete); }
+
+int TweenManager::KillMatching(const TweenId* id, bool complete) {
     int killed = 0;
     {
         BusyScope busy(m_Busy);
+        // Tweens started by the callbacks of these kills are appended past count: untouched.
         const size_t count = m_Roots.size();
         for (size_t i = 0; i < count; ++i) {
             uint32_t index = m_Roots[i];
             const TweenNode& n = m_Nodes[index];
-            if (n.dead || n.done || n.parent != NO_NODE || !Matches(n, id)) continue;
+            if (n.dead || n.done || n.parent != NO_NODE || (id && !Matches(n, *id))) continue;
             if (!BindingsAlive(n)) {
                 MarkDead(m_Nodes[index]); // already gone with its object: silently
-                continue;
-            }
-            KillRoot(index, complete);
-            ++killed;
-        }
-    }
-    Collect();
-    return killed;
-}
-
-int TweenManager::KillAll(bool complete) {
-    int killed = 0;
-    {
-        BusyScope busy(m_Busy);
-        const size_t count = m_Roots.size();
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t index = m_Roots[i];
-            const TweenNode& n = m_Nodes[index];
-            if (n.dead || n.done || n.parent != NO_NODE) continue;
-            if (!BindingsAlive(n)) {
-                MarkDead(m_Nodes[index]);
                 continue;
             }
             KillRoot(index, complete);
@@ -302,7 +270,7 @@ void TweenManager::Clear() {
 
 TweenNode* TweenManager::BuildableSequence(uint32_t seq, uint32_t generation) {
     TweenNode* s = Resolve(seq, generation);
-    if (!s || s->kind != NodeKind::Sequence || s->dead || s->done) return nullptr; // ended: calls do nothing
+    if (!s || s->kind() != NodeKind::Sequence || s->dead || s->done) return nullptr; // ended: calls do nothing
     if (s->locked) {
         Log::Warning("Sequence: it has started or sits inside another sequence; the addition is ignored");
         return nullptr;
@@ -311,7 +279,7 @@ TweenNode* TweenManager::BuildableSequence(uint32_t seq, uint32_t generation) {
 }
 
 void TweenManager::Insert(TweenNode& seq, SequenceChild child, bool atFront) {
-    auto& list = seq.children;
+    auto& list = seq.sequence().children;
     auto at = atFront ? list.begin()
                       : std::upper_bound(list.begin(), list.end(), child.start,
                                          [](double t, const SequenceChild& c) { return t < c.start; });
@@ -350,14 +318,14 @@ void TweenManager::AddChild(uint32_t seq, uint32_t generation, const Tween& twee
     if (!(at >= 0) || !std::isfinite(at)) at = 0;
     switch (placement) {
     case Placement::Append: child.start = s->duration; break;
-    case Placement::Join: child.start = s->lastTweenStart; break;
+    case Placement::Join: child.start = s->sequence().lastTweenStart; break;
     case Placement::Insert: child.start = at; break;
     case Placement::Prepend:
-        for (SequenceChild& k : s->children) k.start += child.span;
+        for (SequenceChild& k : s->sequence().children) k.start += child.span;
         s->duration += child.span;
         break;
     }
-    s->lastTweenStart = child.start;
+    s->sequence().lastTweenStart = child.start;
     Insert(*s, child, placement == Placement::Prepend);
 }
 
@@ -365,8 +333,8 @@ void TweenManager::AddInterval(uint32_t seq, uint32_t generation, double seconds
     TweenNode* s = BuildableSequence(seq, generation);
     if (!s || !(seconds > 0) || !std::isfinite(seconds)) return;
     if (prepend) {
-        for (SequenceChild& k : s->children) k.start += seconds;
-        s->lastTweenStart += seconds;
+        for (SequenceChild& k : s->sequence().children) k.start += seconds;
+        s->sequence().lastTweenStart += seconds;
     }
     s->duration += seconds;
 }
@@ -378,7 +346,7 @@ void TweenManager::AddCallback(uint32_t seq, uint32_t generation, std::function<
     uint32_t index = Create(NodeKind::Callback);
     m_Roots.pop_back(); // a step of the sequence, never top-level
     TweenNode& c = m_Nodes[index];
-    c.action = std::move(callback);
+    c.callback().action = std::move(callback);
     c.parent = seq;
     c.locked = true;
     SequenceChild child{0, 0, index};
@@ -414,7 +382,7 @@ bool TweenManager::Advance(uint32_t index, double& remaining) {
         n.locked = true;
         if (n.duration <= 0) n.loops = 1;
         justStarted = true;
-        if (n.kind == NodeKind::Tweener) TakeStartValue(n);
+        if (n.kind() == NodeKind::Tweener) TakeStartValue(n.tweener());
         if (n.onStart) {
             Invoke(n.onStart);
             if (!IsAlive(index)) return false;
@@ -455,7 +423,7 @@ bool TweenManager::Advance(uint32_t index, double& remaining) {
         if (remaining <= 0) return true; // rest on the boundary; the next pass starts with the next step
         ++n.pass;
         n.passTime = 0;
-        if (n.kind == NodeKind::Sequence && n.loopType == LoopType::Restart) {
+        if (n.kind() == NodeKind::Sequence && n.loopType == LoopType::Restart) {
             SetChildrenAt(index, 0, false);
             if (!IsAlive(index)) return false;
         }
@@ -465,12 +433,12 @@ bool TweenManager::Advance(uint32_t index, double& remaining) {
 bool TweenManager::PlayPass(uint32_t index, double from, double to, bool backward, bool justStarted) {
     TweenNode& n = m_Nodes[index];
     bool moved = to > from || justStarted;
-    switch (n.kind) {
-    case NodeKind::Callback: Invoke(n.action); break;
+    switch (n.kind()) {
+    case NodeKind::Callback: Invoke(n.callback().action); break;
     case NodeKind::Tweener:
         if (moved || n.duration <= 0) {
             double fraction = n.duration > 0 ? to / n.duration : 1;
-            Apply(n, backward ? 1 - fraction : fraction);
+            Apply(n.tweener(), n.ease, backward ? 1 - fraction : fraction);
             Invoke(n.onUpdate);
         }
         break;
@@ -492,15 +460,15 @@ bool TweenManager::AdvanceChildren(uint32_t seq, double from, double to) {
     // in time order even when one frame covers many steps.
     while (true) {
         double next = to;
-        for (const SequenceChild& c : s.children) {
+        for (const SequenceChild& c : s.sequence().children) {
             const TweenNode& cn = m_Nodes[c.node];
             if (cn.dead || cn.done) continue;
             if (c.start > now && c.start < next) next = c.start;
             double end = c.start + c.span;
             if (end > now && end < next) next = end;
         }
-        for (size_t i = 0; i < s.children.size(); ++i) {
-            const SequenceChild c = s.children[i];
+        for (size_t i = 0; i < s.sequence().children.size(); ++i) {
+            const SequenceChild c = s.sequence().children[i];
             if (c.start > next) break;
             if (m_Nodes[c.node].dead || m_Nodes[c.node].done) continue;
             double local = next - c.start;
@@ -517,15 +485,14 @@ bool TweenManager::AdvanceChildren(uint32_t seq, double from, double to) {
 // ---------------------------------------------------------------- [SECTION] silent moves
 
 void TweenManager::SetChildrenAt(uint32_t seq, double time, bool inclusive) {
-    TweenNode& s = m_Nodes[seq];
+    const std::vector<SequenceChild>& children = m_Nodes[seq].sequence().children;
     auto reached = [&](const SequenceChild& c) { return inclusive ? c.start <= time : c.start < time; };
     // Children not begun by then go back to their start, latest first, so the
     // earliest start value wins where two animate the same thing.
-    for (size_t i = s.children.size(); i-- > 0;)
-        if (!reached(s.children[i])) ResetNode(s.children[i].node);
-    for (size_t i = 0; i < s.children.size(); ++i)
-        if (reached(s.children[i]))
-            SetNodeAt(s.children[i].node, std::min(time - s.children[i].start, s.children[i].span));
+    for (size_t i = children.size(); i-- > 0;)
+        if (!reached(children[i])) ResetNode(children[i].node);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (reached(children[i])) SetNodeAt(children[i].node, std::min(time - children[i].start, children[i].span));
 }
 
 void TweenManager::ResetNode(uint32_t index) {
@@ -539,8 +506,8 @@ void TweenManager::ResetNode(uint32_t index) {
     n.pass = 0;
     n.done = false;
     if (!n.started) return;
-    if (n.kind == NodeKind::Tweener) Apply(n, 0);
-    if (n.kind == NodeKind::Sequence) SetChildrenAt(index, 0, false);
+    if (n.kind() == NodeKind::Tweener) Apply(n.tweener(), n.ease, 0);
+    if (n.kind() == NodeKind::Sequence) SetChildrenAt(index, 0, false);
 }
 
 void TweenManager::SetNodeAt(uint32_t index, double time) {
@@ -572,13 +539,13 @@ void TweenManager::SetNodeAt(uint32_t index, double time) {
         bool backward = n.loopType == LoopType::Yoyo && pass % 2 == 1;
         inner = (backward ? D - n.passTime : n.passTime) / D;
     }
-    if (n.kind == NodeKind::Tweener) Apply(n, inner);
-    if (n.kind == NodeKind::Sequence) SetChildrenAt(index, inner * D, inner >= 1);
+    if (n.kind() == NodeKind::Tweener) Apply(n.tweener(), n.ease, inner);
+    if (n.kind() == NodeKind::Sequence) SetChildrenAt(index, inner * D, inner >= 1);
 }
 
 // ---------------------------------------------------------------- [SECTION] values
 
-void TweenManager::TakeStartValue(TweenNode& n) {
+void TweenManager::TakeStartValue(TweenerData& n) {
     if (!n.fixedFrom) {
         if (n.isVector)
             n.from = n.getVector ? n.getVector() : Vector3{};
@@ -594,17 +561,17 @@ void TweenManager::TakeStartValue(TweenNode& n) {
     }
 }
 
-void TweenManager::Apply(TweenNode& n, double fraction) {
+void TweenManager::Apply(TweenerData& n, Ease ease, double fraction) {
     Vector3 v;
     if (n.punch) {
-        double e = fraction <= 0 || fraction >= 1 ? fraction : EaseValue(n.ease, static_cast<float>(fraction));
+        double e = fraction <= 0 || fraction >= 1 ? fraction : EaseValue(ease, static_cast<float>(fraction));
         v = n.from + n.change * static_cast<float>(PunchCurve(e, n.vibrato, n.elasticity));
     } else if (fraction >= 1) {
         v = n.end; // exactly, whatever rounding the curve has
     } else if (fraction <= 0) {
         v = n.from;
     } else {
-        v = n.from + n.change * EaseValue(n.ease, static_cast<float>(fraction));
+        v = n.from + n.change * EaseValue(ease, static_cast<float>(fraction));
     }
     if (n.isVector) {
         if (n.setVector) n.setVector(v);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace engine::detail {
@@ -18,6 +19,7 @@ namespace engine::detail {
 constexpr uint32_t NO_NODE = std::numeric_limits<uint32_t>::max();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
+/// In the order of TweenNode::Payload's alternatives.
 enum class NodeKind : uint8_t { Tweener, Sequence, Callback };
 
 /// A weak tie to an object; reads dead once the object is freed or, for scene
@@ -39,10 +41,37 @@ struct SequenceChild {
     uint32_t node = NO_NODE;
 };
 
+/// A value tween: getters and setters, the values it runs between, punch shape.
+/// A float tween uses x of the vectors.
+struct TweenerData {
+    bool isVector = false, relative = false, fixedFrom = false, punch = false;
+    std::function<float()> getFloat;
+    std::function<void(float)> setFloat;
+    std::function<Vector3()> getVector;
+    std::function<void(Vector3)> setVector;
+    Vector3 from, end, change;
+    int vibrato = 10;
+    float elasticity = 1;
+};
+
+struct SequenceData {
+    std::vector<SequenceChild> children;
+    double lastTweenStart = 0;
+};
+
+/// A callback step, or a delayed call.
+struct CallbackData {
+    std::function<void()> action;
+};
+
+/// What every node has (state, timing, id, bindings, callbacks) and what only
+/// its kind has (the payload). A freed node is reset by assignment, so a field
+/// added to either can never leak into the next use of the slot.
 struct TweenNode {
+    using Payload = std::variant<TweenerData, SequenceData, CallbackData>;
+
     uint32_t generation = 1;
     bool inUse = false;
-    NodeKind kind = NodeKind::Tweener;
 
     bool dead = false;       ///< killed, or died with its binding
     bool done = false;       ///< played its last pass (in this run of its parent)
@@ -70,28 +99,19 @@ struct TweenNode {
 
     std::function<void()> onStart, onUpdate, onComplete, onKill;
 
-    // Value tweens. A float tween uses x of the vectors.
-    bool isVector = false, relative = false, fixedFrom = false, punch = false;
-    std::function<float()> getFloat;
-    std::function<void(float)> setFloat;
-    std::function<Vector3()> getVector;
-    std::function<void(Vector3)> setVector;
-    Vector3 from, end, change;
-    int vibrato = 10;
-    float elasticity = 1;
+    Payload payload;
 
-    // Sequences.
-    std::vector<SequenceChild> children;
-    double lastTweenStart = 0;
-
-    // Callback steps.
-    std::function<void()> action;
+    NodeKind kind() const { return static_cast<NodeKind>(payload.index()); }
+    TweenerData& tweener() { return std::get<TweenerData>(payload); }
+    SequenceData& sequence() { return std::get<SequenceData>(payload); }
+    const SequenceData& sequence() const { return std::get<SequenceData>(payload); }
+    CallbackData& callback() { return std::get<CallbackData>(payload); }
 
     double Span() const {
         if (duration <= 0) return delay;
         return loops < 0 ? INF : delay + duration * loops;
     }
-    /// Back to a blank node; keeps the capacity of its string and child list.
+    /// Back to a blank node of no use; only the generation stays.
     void Recycle();
 };
 
@@ -137,8 +157,10 @@ private:
     void ResetNode(uint32_t index);
     void SetNodeAt(uint32_t index, double time);
 
-    void TakeStartValue(TweenNode& n);
-    void Apply(TweenNode& n, double fraction);
+    void TakeStartValue(TweenerData& n);
+    void Apply(TweenerData& n, Ease ease, double fraction);
+    /// Kills the live top-level tweens that match id (every one when null).
+    int KillMatching(const TweenId* id, bool complete);
     bool BindingsAlive(const TweenNode& n) const { return n.owner.Alive() && n.target.Alive(); }
     bool Matches(const TweenNode& n, const TweenId& id) const;
     /// A sequence that may still be built on, or null (with a warning).

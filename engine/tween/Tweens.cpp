@@ -29,9 +29,9 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
                  const Object* owner) {
     uint32_t index;
     TweenNode& n = NewTweener(index, duration, owner);
-    n.getFloat = std::move(getter);
-    n.setFloat = std::move(setter);
-    n.end = {end, 0, 0};
+    n.tweener().getFloat = std::move(getter);
+    n.tweener().setFloat = std::move(setter);
+    n.tweener().end = {end, 0, 0};
     return Tween(index, n.generation);
 }
 
@@ -39,20 +39,20 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
                  float duration, const Object* owner) {
     uint32_t index;
     TweenNode& n = NewTweener(index, duration, owner);
-    n.isVector = true;
-    n.getVector = std::move(getter);
-    n.setVector = std::move(setter);
-    n.end = end;
+    n.tweener().isVector = true;
+    n.tweener().getVector = std::move(getter);
+    n.tweener().setVector = std::move(setter);
+    n.tweener().end = end;
     return Tween(index, n.generation);
 }
 
 Tween Tweens::Fill(std::function<void(float)> setter, float from, float to, float duration, const Object* owner) {
     uint32_t index;
     TweenNode& n = NewTweener(index, duration, owner);
-    n.setFloat = std::move(setter);
-    n.fixedFrom = true;
-    n.from = {from, 0, 0};
-    n.end = {to, 0, 0};
+    n.tweener().setFloat = std::move(setter);
+    n.tweener().fixedFrom = true;
+    n.tweener().from = {from, 0, 0};
+    n.tweener().end = {to, 0, 0};
     return Tween(index, n.generation);
 }
 
@@ -87,14 +87,14 @@ Tween Tweens::Punch(std::function<Vector3()> getter, std::function<void(Vector3)
                     float duration, int vibrato, float elasticity, const Object* owner) {
     uint32_t index;
     TweenNode& n = NewTweener(index, duration, owner);
-    n.isVector = true;
-    n.punch = true;
+    n.tweener().isVector = true;
+    n.tweener().punch = true;
     n.ease = Ease::Linear;
-    n.getVector = std::move(getter);
-    n.setVector = std::move(setter);
-    n.change = punch;
-    n.vibrato = std::max(1, vibrato);
-    n.elasticity = std::clamp(std::isfinite(elasticity) ? elasticity : 1.f, 0.f, 1.f);
+    n.tweener().getVector = std::move(getter);
+    n.tweener().setVector = std::move(setter);
+    n.tweener().change = punch;
+    n.tweener().vibrato = std::max(1, vibrato);
+    n.tweener().elasticity = std::clamp(std::isfinite(elasticity) ? elasticity : 1.f, 0.f, 1.f);
     return Tween(index, n.generation);
 }
 
@@ -115,7 +115,7 @@ Tween Tweens::DelayedCall(float seconds, std::function<void()> callback) {
     uint32_t index = m.Create(NodeKind::Callback);
     TweenNode& n = m.At(index);
     n.delay = Seconds(seconds);
-    n.action = std::move(callback);
+    n.callback().action = std::move(callback);
     return Tween(index, n.generation);
 }
 

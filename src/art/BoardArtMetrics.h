@@ -24,10 +24,12 @@ inline constexpr float BALL_SYMBOL_FREE_RADIUS = 0.08f;
 
 // Tubes. A tube for capacity c holds c balls SLOT_PITCH apart with TUBE_MARGIN
 // of glass in total above the top ball's slot and below the bottom one's.
+// A full tube is short enough that a ball lifted above it clears a tube
+// standing one row higher on the board.
 inline constexpr int MAX_TUBE_CAPACITY = 4;
-inline constexpr float SLOT_PITCH = 1.1f;
+inline constexpr float SLOT_PITCH = 1.0f;
 inline constexpr float TUBE_WIDTH = 1.3f;
-inline constexpr float TUBE_MARGIN = 0.6f;
+inline constexpr float TUBE_MARGIN = 0.4f;
 inline constexpr float TubeHeight(int capacity) { return capacity * SLOT_PITCH + TUBE_MARGIN; }
 /// Height of the centre of the i-th ball counted from the bottom (0 = lowest) above the
 /// tube's bottom edge; the same for every capacity.
@@ -35,7 +37,7 @@ inline constexpr float SlotCenterAboveBottom(int i) { return TUBE_MARGIN * 0.5f 
 /// Inside width of the glass: a ball plus a little play on each side.
 inline constexpr float TUBE_INNER_WIDTH = 1.12f;
 inline constexpr int TUBE_TEXTURE_WIDTH = 156;
-inline constexpr int TubeTextureHeight(int capacity) { return capacity * 132 + 72; }
+inline constexpr int TubeTextureHeight(int capacity) { return capacity * 120 + 48; }
 /// The thick glass of the rounded bottom, a separate sprite whose pivot is its bottom edge.
 inline constexpr float TUBE_BOTTOM_HEIGHT = 0.6f;
 inline constexpr int TUBE_BOTTOM_TEXTURE_HEIGHT = 72;

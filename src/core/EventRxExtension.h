@@ -36,9 +36,12 @@ struct EventRxExtension {
             if (count < 1) return sink->Complete();
             auto seen = std::make_shared<int>(0);
             Forward(stream, sink, [sink, seen, count](const T& v) {
-                ++*seen;
+                // Counted before delivery: a value sent from inside the last
+                // callback arrives here again and must not pass.
+                if (*seen >= count) return;
+                bool last = ++*seen >= count;
                 sink->Next(v);
-                if (*seen >= count) sink->Complete();
+                if (last) sink->Complete();
             });
         });
     }

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <memory>
+
 namespace Kelvo::WSP {
 
 BallRender2D* Ball::render2D() const { return sceneObject().GetComponentInChildren<BallRender2D>(true); }
@@ -57,6 +59,10 @@ void Ball::EndMovingCount() {
 }
 
 engine::Sequence Ball::MoveTo(engine::Vector3 pos, float time, engine::Ease ease) {
+    return MoveTo([pos] { return pos; }, time, ease);
+}
+
+engine::Sequence Ball::MoveTo(std::function<engine::Vector3()> where, float time, engine::Ease ease) {
     // Replacing a flight abandons its end steps, so settle its count here or
     // countMoving would stay above zero with the board at rest.
     engine::Tweens::Kill(MoveId(), false);
@@ -71,7 +77,21 @@ engine::Sequence Ball::MoveTo(engine::Vector3 pos, float time, engine::Ease ease
         self->m_CountsAsMoving = true;
         if (auto* r = self->render2D()) r->SetSortingOrder(1);
     });
-    seq.Append(engine::Tweens::Move(transform(), pos, time).SetEase(ease));
+    // The tween runs a progress from 0 to 1; the position is placed between
+    // where the flight began and where the target is now.
+    auto start = std::make_shared<engine::Vector3>();
+    engine::Transform* t = &transform();
+    seq.Append(engine::Tweens::To(
+                   [start, t] {
+                       *start = t->position();
+                       return 0.f;
+                   },
+                   [start, t, where](float progress) {
+                       engine::Vector3 to = where();
+                       t->SetPosition(progress >= 1.f ? to : *start + (to - *start) * progress);
+                   },
+                   1.f, time, &sceneObject())
+                   .SetEase(ease));
     seq.AppendCallback([self] {
         if (!self) return;
         if (auto* r = self->render2D()) r->SetSortingOrder(0);

@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tweens.h"
 
+#include <functional>
+
 namespace Kelvo::WSP {
 
 class Tube;
@@ -38,6 +40,9 @@ public:
     /// Flies to `pos` (world) under "BallMove_{id}", replacing a running move.
     /// The returned sequence is the caller's to extend with completion steps.
     engine::Sequence MoveTo(engine::Vector3 pos, float time, engine::Ease ease);
+    /// The same towards a point asked for on every step, so a flight ends on
+    /// its target's place at arrival even when the target moved meanwhile.
+    engine::Sequence MoveTo(std::function<engine::Vector3()> where, float time, engine::Ease ease);
     std::string MoveId() const;
 
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 
 namespace Kelvo::WSP {
 namespace M = TemplateMetrics;
+static_assert(M::ROW_PITCH == WaterSortPuzzle::ROW_PITCH, "the template is measured for the board's rows");
 
 namespace {
 /// The same picture with its pivot on its bottom edge, so every capacity
@@ -74,8 +75,8 @@ engine::SceneObject* BuildTubeTemplate(engine::Transform* parent, const BoardArt
         r->sortingOrder = 3;
         return o;
     };
-    tube->hintTrue = marker("HintTrue", art.hintTrue, M::FULL_HEIGHT + 0.5f);
-    tube->hintFalse = marker("HintFalse", art.hintFalse, M::FULL_HEIGHT + 0.5f);
+    tube->hintTrue = marker("HintTrue", art.hintTrue, M::MARKER_Y);
+    tube->hintFalse = marker("HintFalse", art.hintFalse, M::MARKER_Y);
     tube->iconFreeAddTube = marker("IconFreeAddTube", art.iconFreeAddTube, M::CENTER_Y);
 
     auto box = [&](const char* name, float height) {

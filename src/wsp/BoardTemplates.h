@@ -1,6 +1,6 @@
 #pragma once
 // The authored tube and ball templates, built in code. Sizes are world units:
-// a ball is 1 unit across, slots are 1.1 apart, a full tube is 5 units tall
+// a ball is 1 unit across, slots are 1 apart, a full tube is 4.4 units tall
 // and stands on its origin.
 #include "art/BoardArtMetrics.h"
 #include "engine/core/SceneObject.h"
@@ -35,7 +35,17 @@ inline constexpr float BOTTOM_Y = 0;
 inline constexpr float CENTER_Y = FULL_HEIGHT / 2;
 /// Slot anchor i (0 = highest of a full tube), local y.
 inline constexpr float SlotY(int i) { return Art::SlotCenterAboveBottom(SLOTS - 1 - i); }
-inline constexpr float LIFT_Y = FULL_HEIGHT + 0.9f;
+/// Rows of the board stand this far apart.
+inline constexpr float ROW_PITCH = 5.5f;
+/// The lift point and the hint markers sit halfway between the mouth of a
+/// full tube and the bottom of the tube one row up, so a lifted ball touches
+/// neither and a tube's pick box (refitted over its markers) stays in its row.
+inline constexpr float LIFT_Y = FULL_HEIGHT + (ROW_PITCH - FULL_HEIGHT) / 2;
+inline constexpr float MARKER_Y = LIFT_Y;
+static_assert(LIFT_Y - BALL / 2 > FULL_HEIGHT && LIFT_Y + BALL / 2 < ROW_PITCH,
+              "a lifted ball must clear its own tube and the row above");
+static_assert(MARKER_Y + Art::HINT_CAN_MOVE_SIZE / 2 < ROW_PITCH && MARKER_Y + Art::HINT_CANNOT_MOVE_SIZE / 2 < ROW_PITCH,
+              "a hint marker must stay below the row above");
 } // namespace TemplateMetrics
 
 /// An inactive tube template under `parent`: body, bottom, anchor holder with

@@ -1,5 +1,9 @@
 #pragma once
 // The undo list of one level: which ball moved, from where to where, how many.
+// Records hold handles, so a record that outlives its level reads as empty.
+#include "engine/core/Object.h"
+
+#include <optional>
 #include <vector>
 
 namespace Kelvo::WSP {
@@ -8,9 +12,9 @@ class Ball;
 class Tube;
 
 struct MoveData {
-    Ball* ball = nullptr;
-    Tube* tubeFrom = nullptr;
-    Tube* tubeTo = nullptr;
+    engine::Ref<Ball> ball;
+    engine::Ref<Tube> tubeFrom;
+    engine::Ref<Tube> tubeTo;
     int number = 0;
 };
 
@@ -18,23 +22,16 @@ class MoveHistory {
 public:
     std::vector<MoveData> listMove;
 
-    void AddMove(Ball* ball, Tube* tubeFrom, Tube* tubeTo, int number) { listMove.push_back({ball, tubeFrom, tubeTo, number}); }
+    void AddMove(Ball& ball, Tube& tubeFrom, Tube& tubeTo, int number);
     bool IsCanUndoLastMove() const { return !listMove.empty(); }
-    /// Pops the last move; tubeFrom/tubeTo come back in the direction of the undo.
-    bool UndoLastMove(Ball*& ball, Tube*& tubeFrom, Tube*& tubeTo, int& number) {
-        if (listMove.empty()) {
-            ball = nullptr;
-            tubeFrom = tubeTo = nullptr;
-            number = 0;
-            return false;
-        }
+    /// Pops the last move, turned round for the undo: tubeFrom is where the
+    /// balls are now, tubeTo where they go back to. Nothing when empty.
+    std::optional<MoveData> UndoLastMove() {
+        if (listMove.empty()) return std::nullopt;
         MoveData m = listMove.back();
         listMove.pop_back();
-        ball = m.ball;
-        tubeFrom = m.tubeTo;
-        tubeTo = m.tubeFrom;
-        number = m.number;
-        return true;
+        std::swap(m.tubeFrom, m.tubeTo);
+        return m;
     }
     void Clear() { listMove.clear(); }
 };

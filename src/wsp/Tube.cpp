@@ -102,22 +102,23 @@ void Tube::ReceiveBall(Ball& ball) {
     ball.tube = this;
     ball.indexInTube = (IsEmpty() ? size : TopBall()->indexInTube) - 1;
     listBall.insert(listBall.begin(), &ball);
+    if (ballParent) ball.transform().SetParent(&ballParent->transform(), true);
     if (from) from->CheckShowTopBallFromBlind();
 }
 
+bool Tube::IsShuffleEligible(const Ball& ball) const {
+    auto at = std::find(listBall.begin(), listBall.end(), &ball);
+    if (at == listBall.end() || ball.isShowBlind) return false;
+    const int i = static_cast<int>(at - listBall.begin());
+    const int n = static_cast<int>(listBall.size());
+    auto sameVisible = [&](int j) {
+        return j >= 0 && j < n && !listBall[j]->isShowBlind && listBall[j]->colorID == ball.colorID;
+    };
+    return !sameVisible(i - 1) && !sameVisible(i + 1);
+}
+
 void Tube::CheckBallMatchColor() {
-    int n = static_cast<int>(listBall.size());
-    for (int i = 0; i < n; ++i) {
-        Ball* b = listBall[i];
-        if (b->isShowBlind) {
-            b->isShuffle = false;
-            continue;
-        }
-        auto sameVisible = [&](int j) {
-            return j >= 0 && j < n && !listBall[j]->isShowBlind && listBall[j]->colorID == b->colorID;
-        };
-        b->isShuffle = !sameVisible(i - 1) && !sameVisible(i + 1);
-    }
+    for (Ball* b : listBall) b->isShuffle = IsShuffleEligible(*b);
 }
 
 void Tube::CheckShowTopBallFromBlind() {
@@ -178,30 +179,55 @@ void Tube::HandleOnClick() {
 // ---------------------------------------------------------------- animation
 namespace Kelvo::WSP {
 
+// Targets are asked for while the ball flies: a re-layout (the bonus tube
+// arriving) moves the tube, and the ball must end where the slot is then.
+
 engine::Sequence Tube::MoveBallAboveTube(Ball& ball, engine::Ease ease) {
     isCanMoveIn = false;
-    return ball.MoveTo(LiftPosition(), 0.1f, ease);
+    engine::Ref<Tube> self(this);
+    return ball.MoveTo([self] { return self ? self->LiftPosition() : engine::Vector3{}; }, 0.1f, ease);
 }
 
 engine::Sequence Tube::MoveBallDownTube(Ball& ball, engine::Ease ease) {
     isCanMoveIn = true;
-    engine::Sequence seq = ball.MoveTo(GetBallPosition(ball.indexInTube), 0.3f, ease);
-    WaterSortPuzzle* b = board;
-    seq.InsertCallback(0.f, [b] {
+    engine::Ref<Tube> self(this);
+    engine::Ref<Ball> ballRef(&ball);
+    engine::Sequence seq = ball.MoveTo(
+        [self, ballRef] { return self && ballRef ? self->GetBallPosition(ballRef->indexInTube) : engine::Vector3{}; },
+        0.3f, ease);
+    seq.InsertCallback(0.f, [] {
         if (auto* s = Links::Sound()) s->PlaySoundScrew();
-        (void)b;
     });
     return seq;
 }
 
 engine::Sequence Tube::MoveBallOtherTube(Ball& ball) {
     ReceiveBall(ball);
-    if (ballParent) ball.transform().SetParent(&ballParent->transform(), true);
+    return ShowBallMoveIn(ball);
+}
+
+engine::Sequence Tube::ShowBallMoveIn(Ball& ball) {
+    m_Incoming.emplace_back(&ball);
+    engine::Ref<Tube> self(this);
+    engine::Ref<Ball> ballRef(&ball);
     engine::Sequence seq = engine::Tweens::CreateSequence();
     seq.SetId(MoveId()).SetTarget(&sceneObject());
     seq.Append(MoveBallAboveTube(ball, engine::Ease::InQuad));
     seq.Append(MoveBallDownTube(ball, engine::Ease::OutQuad));
+    seq.AppendCallback([self, ballRef] {
+        if (!self) return;
+        auto& in = self->m_Incoming;
+        auto landed = std::find_if(in.begin(), in.end(), [&](const engine::Ref<Ball>& b) { return b == ballRef; });
+        if (landed != in.end()) in.erase(landed);
+        std::erase_if(in, [](const engine::Ref<Ball>& b) { return !b; });
+    });
     return seq;
+}
+
+bool Tube::IsReceivingBall() const {
+    // A ball that has left again, or is gone, no longer counts.
+    return std::any_of(m_Incoming.begin(), m_Incoming.end(),
+                       [this](const engine::Ref<Ball>& b) { return b && b->tube == this; });
 }
 
 void Tube::StopCurrentTweenMove() {

@@ -62,6 +62,9 @@ public:
     /// How many top balls a move of `selected` towards a tube with
     /// `slotAllowance` free places carries (the run stops at a hidden ball).
     int CountCarried(const Ball* selected, int slotAllowance) const;
+    /// Whether a shuffle may recolour the ball: visible, and no visible
+    /// neighbour of its colour directly above or below it.
+    bool IsShuffleEligible(const Ball& ball) const;
     /// Whether `selected` may be dropped here (capacity, then free rule, empty or same colour).
     bool CanDrop(const Ball* selected, bool isFreeRule) const;
 
@@ -70,7 +73,8 @@ public:
     void SetEnable(bool enable);
     void SetTubeSize(int newSize);
     void SpawnBall(const std::vector<int>& data, bool blindMode);
-    /// Data half of a move: takes the ball from its tube and puts it on top of this one.
+    /// Data half of a move: takes the ball from its tube and puts it on top of
+    /// this one (and under this tube's ball holder).
     void ReceiveBall(Ball& ball);
     void CheckBallMatchColor();
     void CheckShowTopBallFromBlind();
@@ -85,6 +89,12 @@ public:
     engine::Sequence MoveBallDownTube(Ball& ball, engine::Ease ease);
     /// Transfers the ball (now) and returns its lift-and-drop animation under this tube's id.
     engine::Sequence MoveBallOtherTube(Ball& ball);
+    /// Only the animation of a ball already received: up to this tube's lift
+    /// point and down into its slot, under this tube's id. Until it lands the
+    /// tube counts it as incoming.
+    engine::Sequence ShowBallMoveIn(Ball& ball);
+    /// A ball moved into this tube is still on its way.
+    bool IsReceivingBall() const;
     void StopCurrentTweenMove();
     void UpdateTubeSprite();
     /// A tap on this tube, from the engine's tap routing.
@@ -92,6 +102,9 @@ public:
     void OnPointerDown() override { HandleOnClick(); }
 
     void OnDestroy() override;
+
+private:
+    std::vector<engine::Ref<Ball>> m_Incoming;
 };
 
 } // namespace Kelvo::WSP

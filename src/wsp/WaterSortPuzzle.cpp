@@ -72,9 +72,11 @@ void WaterSortPuzzle::ClearLevel() {
     listTube.clear();
     listBall.clear();
     currentBall = nullptr;
+    isSelectingBall = false;
     bonusTubeAdded = nullptr;
     m_ListColorComplete.clear();
     moveHistory.Clear();
+    m_LevelWon = false;
 }
 
 void WaterSortPuzzle::BeginLevelObject(const std::string& levelName, std::shared_ptr<ListBallColorConfig> palette,
@@ -103,6 +105,7 @@ Tube* WaterSortPuzzle::CreateTube(int index) {
 void WaterSortPuzzle::SpawnLevel(const LevelData& data, const std::string& levelName,
                                  std::shared_ptr<ListBallColorConfig> palette, bool blindMode) {
     BeginLevelObject(levelName, std::move(palette), blindMode, data);
+    m_SpawnLaysOut = true;
     for (int i = 0; i < data.numberTube; ++i) {
         Tube* tube = CreateTube(i);
         if (!tube) {
@@ -120,8 +123,10 @@ void WaterSortPuzzle::SpawnLevel(const LevelData& data, const std::string& level
     }
     listBall.clear();
     for (Tube* t : listTube) listBall.insert(listBall.end(), t->listBall.begin(), t->listBall.end());
-    SetListTubePosition();
+    // The bonus tube is settled first, so the rows are dealt once with it.
     PostSpawnLevel();
+    m_SpawnLaysOut = false;
+    SetListTubePosition();
 }
 
 void WaterSortPuzzle::PostSpawnLevel() {
@@ -131,7 +136,7 @@ void WaterSortPuzzle::PostSpawnLevel() {
     auto player = PlayerData();
     if (gameplay && gameplay->IsHaveAddTube() && player)
         SetBonusAddTube(player->wsp.minorTubeLevel);
-    else
+    else if (bonusTubeAdded)
         RemoveBonusAddTube();
     if (IScreenInGame* s = Links::Screen()) {
         s->SetCanUndo(false, true);
@@ -155,6 +160,8 @@ void WaterSortPuzzle::OnTubeTapped(Tube& tube) {
         OnFreeAddTubeClick();
         return;
     }
+    // Its top ball is still flying in: nothing to lift or drop onto yet.
+    if (tube.IsReceivingBall()) return;
     Ball* sel = currentBall;
     if (!sel) {
         if (tube.TopBall() && tube.isCanMoveIn) SelectBallMoveUp(tube);
@@ -208,6 +215,8 @@ void WaterSortPuzzle::SelectBallReturnDown(Tube& tube) {
         if (tubeRef) CheckShowCompleteConfetti(*tubeRef);
         isCanMove = true;
         OnBallPutDown(false);
+        // The last move may have landed while this ball was held.
+        CheckWin();
     });
     currentBall = nullptr;
     HideHintCanMove();
@@ -224,31 +233,15 @@ void WaterSortPuzzle::SelectBallMoveToThisTube(Tube& to) {
     int allowance = game && game->isMultipleMove ? to.FreeSlotCount() : 1;
     int count = from.CountCarried(selected, allowance);
     std::vector<Ball*> carried(from.listBall.begin(), from.listBall.begin() + count);
-    moveHistory.AddMove(selected, &from, &to, count);
+    moveHistory.AddMove(*selected, from, to, count);
     from.isCanMoveIn = true;
+    for (Ball* b : carried) to.ReceiveBall(*b);
 
-    engine::Sequence combined = engine::Tweens::CreateSequence();
-    combined.SetTarget(m_LevelObject.Get());
-    for (int i = 0; i < count; ++i) {
-        Ball* b = carried[i];
-        engine::Ref<Ball> ref(b);
-        engine::Sequence one = engine::Tweens::CreateSequence();
-        if (i > 0) {
-            b->ShowSpin();
-            one.AppendCallback([ref] {
-                if (ref) ref->ShowSpin();
-            });
-            one.Append(from.MoveBallAboveTube(*b, Ease::InOutQuad));
-        }
-        one.Append(to.MoveBallOtherTube(*b));
-        one.AppendCallback([ref] {
-            if (ref) ref->ShowNormal();
-        });
-        combined.Insert(i * 0.1f, one);
-    }
+    engine::Sequence combined = CarryBalls(carried, from, to, true);
     engine::Ref<Tube> fromRef(&from), toRef(&to);
-    combined.AppendCallback([this, carried, fromRef, toRef] {
-        if (std::find(carried.begin(), carried.end(), currentBall) != carried.end()) currentBall = nullptr;
+    std::vector<engine::Ref<Ball>> carriedRefs(carried.begin(), carried.end());
+    combined.AppendCallback([this, carriedRefs, fromRef, toRef] {
+        if (std::find(carriedRefs.begin(), carriedRefs.end(), currentBall) != carriedRefs.end()) currentBall = nullptr;
         if (!fromRef || !toRef) return;
         fromRef->isCanMoveIn = true;
         toRef->isCanMoveIn = true;
@@ -263,6 +256,30 @@ void WaterSortPuzzle::SelectBallMoveToThisTube(Tube& to) {
     currentBall = nullptr;
     HideHintCanMove();
     EventController::RaiseEvent(EventList::GamePlay::WSP_SELECT_TUBE, EventParam());
+}
+
+engine::Sequence WaterSortPuzzle::CarryBalls(const std::vector<Ball*>& balls, Tube& from, Tube& to, bool firstIsLifted) {
+    engine::Sequence combined = engine::Tweens::CreateSequence();
+    combined.SetTarget(m_LevelObject.Get());
+    for (size_t i = 0; i < balls.size(); ++i) {
+        Ball* b = balls[i];
+        engine::Ref<Ball> ref(b);
+        engine::Sequence one = engine::Tweens::CreateSequence();
+        if (i > 0 || !firstIsLifted) {
+            // A ball that follows the held one spins at once, not only when its turn comes.
+            if (firstIsLifted) b->ShowSpin();
+            one.AppendCallback([ref] {
+                if (ref) ref->ShowSpin();
+            });
+            one.Append(from.MoveBallAboveTube(*b, Ease::InOutQuad));
+        }
+        one.Append(to.ShowBallMoveIn(*b));
+        one.AppendCallback([ref] {
+            if (ref) ref->ShowNormal();
+        });
+        combined.Insert(static_cast<float>(i) * 0.1f, one);
+    }
+    return combined;
 }
 
 void WaterSortPuzzle::CheckShowCompleteConfetti(Tube& tube) {
@@ -321,12 +338,13 @@ void WaterSortPuzzle::OnTubeComplete(Tube& tube) {
 
 void WaterSortPuzzle::CheckWin() {
     GamePlayGroup* g = GamePlay();
-    if ((g && g->IsWin()) || !IsActive()) return;
+    if (m_LevelWon || (g && g->IsWin()) || !IsActive()) return;
     if (std::any_of(listBall.begin(), listBall.end(), [](Ball* b) { return b->IsAnimSpin(); })) return;
     if (std::all_of(listTube.begin(), listTube.end(), [](Tube* t) { return t->IsCompleteFullOrEmpty(); })) OnWinLevel();
 }
 
 void WaterSortPuzzle::OnWinLevel() {
+    m_LevelWon = true;
     if (auto* s = Links::Sound()) s->PlayWin();
     isCanMove = false;
     SetPlayerData([](PlayerSecret& p) { p.wsp.minorTubeLevel = 0; });
@@ -366,12 +384,12 @@ void WaterSortPuzzle::UndoLastMove() {
         isSelectingBall = false;
         currentBall = nullptr;
     }
-    Ball* ball;
-    Tube* now;
-    Tube* back;
-    int number;
-    if (!moveHistory.UndoLastMove(ball, now, back, number)) return;
-    number = std::min<int>(number, static_cast<int>(now->listBall.size()));
+    std::optional<MoveData> move = moveHistory.UndoLastMove();
+    if (!move) return;
+    Tube* now = move->tubeFrom.Get();
+    Tube* back = move->tubeTo.Get();
+    if (!now || !back) return;
+    int number = std::min<int>(move->number, static_cast<int>(now->listBall.size()));
     std::vector<Ball*> balls(now->listBall.begin(), now->listBall.begin() + number);
 
     now->StopCurrentTweenMove();
@@ -379,22 +397,8 @@ void WaterSortPuzzle::UndoLastMove() {
     if (IScreenInGame* s = Links::Screen()) s->SetCanUndo(false, false);
     EventRx<std::string>::SendEvent(EventList::GamePlay::UNDO_MOVE, "");
 
-    engine::Sequence combined = engine::Tweens::CreateSequence();
-    combined.SetTarget(m_LevelObject.Get());
-    for (int i = 0; i < number; ++i) {
-        Ball* b = balls[i];
-        engine::Ref<Ball> ref(b);
-        engine::Sequence one = engine::Tweens::CreateSequence();
-        one.AppendCallback([ref] {
-            if (ref) ref->ShowSpin();
-        });
-        one.Append(now->MoveBallAboveTube(*b, Ease::InOutQuad));
-        one.Append(back->MoveBallOtherTube(*b));
-        one.AppendCallback([ref] {
-            if (ref) ref->ShowNormal();
-        });
-        combined.Insert(i * 0.1f, one);
-    }
+    for (Ball* b : balls) back->ReceiveBall(*b);
+    engine::Sequence combined = CarryBalls(balls, *now, *back, false);
     engine::Ref<Tube> nowRef(now);
     combined.AppendCallback([this, nowRef] {
         if (nowRef) nowRef->isCanMoveIn = true;
@@ -412,13 +416,22 @@ bool WaterSortPuzzle::IsCanAddTube() const {
     return level < (bonusTubeAdded ? bonusTubeAdded->MaxSize() : 4);
 }
 
-Tube* WaterSortPuzzle::GetBonusAddTube() {
+Tube* WaterSortPuzzle::GetBonusAddTube() { return GetBonusAddTube(true); }
+
+Tube* WaterSortPuzzle::GetBonusAddTube(bool layOut) {
     if (bonusTubeAdded) return bonusTubeAdded;
     Tube* t = CreateTube(static_cast<int>(listTube.size()));
     if (!t) return nullptr;
-    SetListTubePosition();
     bonusTubeAdded = t;
+    if (layOut && !m_SpawnLaysOut) SetListTubePosition();
     return t;
+}
+
+void WaterSortPuzzle::ConfigureBonusTube(Tube& t, int capacity, bool enable) {
+    t.SetTubeSize(capacity);
+    t.UpdateTubeSprite();
+    t.SetEnable(enable);
+    if (t.iconFreeAddTube) t.iconFreeAddTube->SetActive(false);
 }
 
 void WaterSortPuzzle::SetBonusAddTube(int addTubeLevel) {
@@ -433,22 +446,18 @@ void WaterSortPuzzle::SetBonusAddTube(int addTubeLevel) {
     } else {
         return;
     }
-    Tube* t = GetBonusAddTube();
-    if (!t) return;
-    t->SetTubeSize(capacity);
-    t->UpdateTubeSprite();
-    t->SetEnable(enable);
-    if (t->iconFreeAddTube) t->iconFreeAddTube->SetActive(false);
+    if (Tube* t = GetBonusAddTube()) ConfigureBonusTube(*t, capacity, enable);
 }
 
 void WaterSortPuzzle::RemoveBonusAddTube() {
-    Tube* t = GetBonusAddTube();
+    // Nothing to remove is nothing to build first.
+    Tube* t = bonusTubeAdded;
     if (!t) return;
     t->sceneObject().SetActive(false);
     bonusTubeAdded = nullptr;
     listTube.erase(std::remove(listTube.begin(), listTube.end(), t), listTube.end());
     engine::SceneObject::Destroy(&t->sceneObject());
-    SetListTubePosition();
+    if (!m_SpawnLaysOut) SetListTubePosition();
 }
 
 void WaterSortPuzzle::AddTube() {
@@ -460,7 +469,12 @@ void WaterSortPuzzle::SetFreeAddTube() {
     auto g = Game();
     auto p = PlayerData();
     if (!g || !p || !g->isFreeAddTubeIcon || p->wsp.minorTubeLevel > 0) return;
-    if (Tube* t = GetBonusAddTube(); t && t->iconFreeAddTube) t->iconFreeAddTube->SetActive(true);
+    Tube* t = GetBonusAddTube();
+    if (!t) return;
+    // No use spent yet: whatever the preview flag says, the icon sits on the
+    // locked one-slot preview, never on a free full tube.
+    ConfigureBonusTube(*t, 1, false);
+    if (t->iconFreeAddTube) t->iconFreeAddTube->SetActive(true);
 }
 
 void WaterSortPuzzle::OnFreeAddTubeClick() {
@@ -484,10 +498,17 @@ std::vector<int> WaterSortPuzzle::GetListBallColorCanShuffle() {
     return colors;
 }
 
-bool WaterSortPuzzle::IsCanShuffle() {
+std::vector<int> WaterSortPuzzle::ShuffleColors() const {
+    std::vector<int> colors;
+    for (const Ball* b : listBall)
+        if (b->tube && b->tube->IsShuffleEligible(*b)) colors.push_back(b->colorID);
+    return colors;
+}
+
+bool WaterSortPuzzle::IsCanShuffle() const {
     GamePlayGroup* g = GamePlay();
     if (g && g->IsWin()) return false;
-    return DistinctCount(GetListBallColorCanShuffle()) > 1;
+    return DistinctCount(ShuffleColors()) > 1;
 }
 
 void WaterSortPuzzle::ShuffleUnmatchColor() {

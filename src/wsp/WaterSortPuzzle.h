@@ -13,6 +13,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 
 #include <functional>
 #include <memory>
@@ -130,7 +131,7 @@ public:
     void SetBonusAddTube(int addTubeLevel);
     void RemoveBonusAddTube();
     std::vector<int> GetListBallColorCanShuffle();
-    bool IsCanShuffle();
+    bool IsCanShuffle() const;
     void ShuffleUnmatchColor();
 
     // ---- auto solver (a development aid, started by hand) ----
@@ -150,21 +151,37 @@ public:
     // ---- layout and camera ----
     void SetListTubePosition();
     void SetCameraFitLevelSize(engine::Vector2 levelSize, float scale);
-    int RowsFor(int tubeCount) const;
-
-    /// Builds a fresh tube from the template under the level object.
-    Tube* CreateTube(int index);
-    /// Starts a level object with the given name, clearing the previous level.
-    void ClearLevel();
-    void BeginLevelObject(const std::string& levelName, std::shared_ptr<ListBallColorConfig> palette,
-                          bool blindMode, const LevelData& data);
 
 private:
+    int RowsFor(int tubeCount) const;
+    /// Builds a fresh tube from the template under the level object.
+    Tube* CreateTube(int index);
+    /// Empties the board: level object, tubes, balls, selection, history.
+    void ClearLevel();
+    /// Starts a level object with the given name, clearing the previous level.
+    void BeginLevelObject(const std::string& levelName, std::shared_ptr<ListBallColorConfig> palette,
+                          bool blindMode, const LevelData& data);
+    /// The bonus tube, made when missing; a new one is laid out unless a
+    /// spawn lays the whole board out afterwards.
+    Tube* GetBonusAddTube(bool layOut);
+    void ConfigureBonusTube(Tube& tube, int capacity, bool enable);
+    /// Colours of the balls a shuffle may recolour, in spawn order; reads only.
+    std::vector<int> ShuffleColors() const;
+    /// The flights of balls already moved (in the model) from one tube to
+    /// another, one after the other 0.1 s apart. With firstIsLifted the first
+    /// ball is already held above `from`.
+    engine::Sequence CarryBalls(const std::vector<Ball*>& balls, Tube& from, Tube& to, bool firstIsLifted);
+
     void SelectBallMoveUp(Tube& tube);
     void SelectBallReturnDown(Tube& tube);
     void SelectBallMoveToThisTube(Tube& to);
     engine::Routine ReplaySolution(std::vector<Solver::Move> moves, std::vector<int> ballCounts);
     engine::Camera* MainCamera() const;
+
+    /// The win of this level was declared: declared once, whatever taps follow.
+    bool m_LevelWon = false;
+    /// A spawn is building the board and lays it out once at its end.
+    bool m_SpawnLaysOut = false;
 };
 
 } // namespace Kelvo::WSP

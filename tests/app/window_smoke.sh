@@ -21,7 +21,7 @@ for i in \$(seq 1 120); do grep -q "FreePlay: level 1" "$work/game.log" && break
 sleep 1.5
 /usr/bin/import -window root "$work/before.png"
 # Level 1: five tubes in one row; at 540x960 the first stands at x=78, the
-# board is centred, and a lifted ball floats 3.4 units (163 px) above the centre.
+# board is centred, and a lifted ball floats 2.75 units (132 px) above the centre.
 xdotool mousemove 78 480 click 1
 sleep 1
 /usr/bin/import -window root "$work/after.png"
@@ -30,7 +30,7 @@ wait \$game || true
 INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 
-mean() { /usr/bin/convert "$1" -crop 24x24+66+305 -colorspace Gray -format "%[fx:mean]" info:; }
+mean() { /usr/bin/convert "$1" -crop 24x24+66+336 -colorspace Gray -format "%[fx:mean]" info:; }
 before=$(mean "$work/before.png")
 after=$(mean "$work/after.png")
 echo "lift point brightness before $before, after $after"

@@ -16,6 +16,7 @@
 #include "core/StaticObjectsContainer.h"
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -112,24 +113,7 @@ inline bool Has(const std::string& entry) {
     return std::find(Journal().begin(), Journal().end(), entry) != Journal().end();
 }
 
-/// Collects what the log says while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        m_Id = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t, double) {
-            lines.push_back({t, m});
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(m_Id); }
-    int Count(engine::LogType type, const std::string& text) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](auto& l) { return l.first == type && l.second == text; }));
-    }
-    std::vector<std::pair<engine::LogType, std::string>> lines;
-
-private:
-    int m_Id = 0;
-};
+using LogCapture = ::LogCapture;
 
 /// A consent step that answers when the test says so.
 class FakeConsentGate : public engine::Behaviour, public Kelvo::IConsentGate {

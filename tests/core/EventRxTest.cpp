@@ -128,6 +128,18 @@ TEST_F(EventRxTest, TakeOneHearsOnlyTheFirstAnswerAndLetsGoOfTheStream) {
     EXPECT_EQ(dialog.ObserverCount(), 0u);
 }
 
+TEST_F(EventRxTest, TakeOneIgnoresAValueSentFromInsideItsOwnCallback) {
+    Subject<std::string> dialog;
+    Strings heard;
+    auto sub = X::Subscribe(X::Take(dialog.AsObservable(), 1), [&](const std::string& answer) {
+        heard.push_back(answer);
+        if (heard.size() == 1) dialog.OnNext(std::string(ScreenConfirmEvents::NO)); // answers again while handling
+    });
+    dialog.OnNext(std::string(ScreenConfirmEvents::YES));
+    EXPECT_EQ(heard, (Strings{"ScreenConfirm.YES"}));
+    EXPECT_TRUE(sub.IsDisposed());
+}
+
 TEST_F(EventRxTest, TakeUntilDestroyAndTakeUntilDisableCompleteWithTheirObject) {
     Subject<int> s;
     auto* a = engine::SceneObject::Create("a");

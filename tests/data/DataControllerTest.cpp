@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -78,23 +79,6 @@ void from_json(const nlohmann::ordered_json& j, Tally& v) {
     ReadMember(j, "label", v.label);
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        m_Id = engine::Log::AddListener(
-            [this](const std::string& message, const std::string&, engine::LogType, double) { lines.push_back(message); });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(m_Id); }
-    bool Has(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int m_Id;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "data/PlayerSecret.h"
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,20 +17,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-/// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::Log::SetConsoleEnabled(std::getenv("KELVO_TEST_LOG") != nullptr);
-        m_Id = engine::Log::AddListener(
-            [this](const std::string& message, const std::string&, engine::LogType, double) { lines.push_back(message); });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(m_Id); }
-    std::vector<std::string> lines;
-
-private:
-    int m_Id;
-};
 
 /// Sets the local clock for one test.
 class ClockAt {
@@ -287,8 +274,9 @@ TEST(PlayerSecret, MemberOfTheWrongTypeMakesTheRecordUnreadable) {
         SCOPED_TRACE(text);
         LogCapture log;
         EXPECT_FALSE(Read(text).has_value());
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("PlayerData"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(member), std::string::npos) << log.lines[0];
+        std::vector<std::string> lines = log.Texts();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("PlayerData"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(member), std::string::npos) << lines[0];
     }
 }

@@ -2,6 +2,7 @@
 // A preferences store in a fresh temporary folder, and the log lines heard meanwhile.
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,17 +20,9 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-data-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Dir = pattern;
-        engine::Log::SetConsoleEnabled(false);
-        m_Listener = engine::Log::AddListener(
-            [this](const std::string& m, const std::string&, engine::LogType t, double) {
-                std::lock_guard lock(m_Mutex);
-                if (t != engine::LogType::Log) m_Problems.push_back(m);
-            });
         ASSERT_TRUE(engine::PlayerPrefs::Open(m_Dir));
     }
     void TearDown() override {
-        engine::Log::RemoveListener(m_Listener);
-        engine::Log::SetConsoleEnabled(true);
         engine::PlayerPrefs::Close();
         std::error_code ec;
         std::filesystem::remove_all(m_Dir, ec);
@@ -41,17 +34,12 @@ protected:
         ASSERT_TRUE(engine::PlayerPrefs::Open(m_Dir));
     }
     /// Warnings and errors logged so far; clears the list.
-    std::vector<std::string> TakeProblems() {
-        std::lock_guard lock(m_Mutex);
-        return std::exchange(m_Problems, {});
-    }
+    std::vector<std::string> TakeProblems() { return m_Log.TakeProblems(); }
 
     std::filesystem::path m_Dir;
 
 private:
-    std::mutex m_Mutex;
-    std::vector<std::string> m_Problems;
-    int m_Listener = 0;
+    LogCapture m_Log;
 };
 
 } // namespace kelvo_test

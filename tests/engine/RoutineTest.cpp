@@ -138,3 +138,17 @@ TEST(Dispatcher, RunsAtOnceOnTheMainThreadAndQueuesFromOthers) {
     world.StepFrames(1);
     EXPECT_EQ(ran, 11);
 }
+
+TEST(Dispatcher, AnActionThatDrainsAgainLeavesTheBatchWhole) {
+    TestWorld world;
+    std::vector<int> ran;
+    Dispatcher::Post([&] {
+        ran.push_back(1);
+        Dispatcher::Post([&] { ran.push_back(3); });
+        Dispatcher::Drain(); // runs only what was queued since: 3
+    });
+    Dispatcher::Post([&] { ran.push_back(2); });
+    Dispatcher::Drain();
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(Dispatcher::Pending(), 0u);
+}

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "core/Product.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,8 @@ protected:
     }
 
     Sdk::SdkSettings settings = QuickSettings();
+    // The game names itself before its first App, as main does.
+    bool productInstalled = (Product::Install(), true);
     TestWorld world;
     ServicesController* services = nullptr;
     Probe* probe = nullptr;

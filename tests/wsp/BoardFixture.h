@@ -54,6 +54,7 @@ inline BoardArt PlainArt() {
     for (int c = 1; c <= 4; ++c)
         art.tubeSprites.push_back(Solid({1, 1, 1, 0.3f}, 13, static_cast<int>(TemplateMetrics::TubeHeight(c) * 10)));
     art.tubeBottom = Solid({1, 1, 1, 0.5f});
+    art.tubeBottom->pivot = {0.5f, 0.f}; // stands on the tube's origin, as the real bottom does
     art.hintTrue = Solid({0, 1, 0, 1});
     art.hintFalse = Solid({1, 0, 0, 1});
     art.iconFreeAddTube = Solid({1, 1, 0, 1});

@@ -131,3 +131,80 @@ TEST_F(BoardTest, ASmallLevelIsWonByTapsAlone) {
     EXPECT_EQ(wins(), 1);
     EXPECT_EQ(player->GetLevelModePlayInfo().countMove, 3);
 }
+
+TEST_F(BoardTest, ABallLiftedDuringTheWinningMoveAndPutBackStillWins) {
+    Spawn(Level({{0}, {0, 0, 0}, {1, 1, 1, 1}}));
+    TapAndSettle(0);
+    Tap(1);             // the winning move starts...
+    world.StepFrames(2);
+    Tap(2);             // ...and a complete tube's ball is lifted while it flies
+    world.Step(1.0);
+    EXPECT_EQ(wins(), 0) << "a ball is still held";
+    TapAndSettle(2);    // put back
+    EXPECT_EQ(wins(), 1);
+}
+
+TEST_F(BoardTest, TapsOnATubeWaitUntilItsIncomingBallHasLanded) {
+    // Frames after the drop: early is while the ball rises to the lift point,
+    // late while it descends into its slot.
+    for (int frames : {0, 2, 14}) {
+        SCOPED_TRACE(frames);
+        Spawn(Level({{0, 1}, {}, {1}}));
+        TapAndSettle(0);
+        Ball* moved = board->currentBall;
+        Tap(1);
+        world.StepFrames(frames);
+        Tap(1);
+        world.Step(1.0);
+        EXPECT_EQ(Colors(1), (std::vector<int>{0}));
+        EXPECT_EQ(board->currentBall, nullptr);
+        EXPECT_FALSE(board->isSelectingBall);
+        EXPECT_TRUE(board->isCanMove);
+        EXPECT_FALSE(moved->IsAnimSpin());
+        EXPECT_NEAR(moved->transform().position().y, T(1)->GetBallPosition(moved->indexInTube).y, 1e-4);
+        TapAndSettle(1); // the board answers as at rest: the landed ball lifts and spins
+        EXPECT_EQ(board->currentBall, moved);
+        EXPECT_TRUE(moved->IsAnimSpin());
+        EXPECT_EQ(gameplay->countMoving, 0);
+    }
+}
+
+TEST_F(BoardTest, ABallInFlightLandsInItsSlotWhenTheBonusTubeMovesTheBoard) {
+    player->GetLevelModePlayInfo("NORMAL").level = 10; // add-tube unlocked, no preview
+    Spawn(Level({{0, 1}, {}, {1}}));
+    ASSERT_EQ(board->bonusTubeAdded, nullptr);
+    TapAndSettle(0);
+    Ball* moved = board->currentBall;
+    Tap(1);
+    world.StepFrames(4);
+    engine::Vector3 before = T(1)->transform().position();
+    board->AddTube(); // four tubes now: the row is laid out anew
+    ASSERT_GT(std::fabs(T(1)->transform().position().x - before.x), 0.1f);
+    world.Step(1.0);
+    engine::Vector3 slot = T(1)->GetBallPosition(moved->indexInTube);
+    EXPECT_NEAR(moved->transform().position().x, slot.x, 1e-4);
+    EXPECT_NEAR(moved->transform().position().y, slot.y, 1e-4);
+}
+
+TEST_F(BoardTest, OnlyTubesTakePressesAndAShownHintMarkerTapsItsOwnTube) {
+    board->isShowHintCanMove = true;
+    Spawn(Level({{0, 1}, {1}, {}, {0, 0}, {1, 1}, {2, 2}, {2, 0}}));
+    TapAndSettle(0);
+    ASSERT_TRUE(T(3)->hintTrue->activeSelf());
+    int boxes = 0;
+    engine::SceneManager::ForEachObject(
+        [&](engine::SceneObject& o) {
+            for (auto* box : o.GetComponents<engine::BoxCollider2D>())
+                if (box->isActiveAndEnabled()) {
+                    ++boxes;
+                    EXPECT_NE(o.GetComponent<Tube>(), nullptr) << o.name << " has a box that takes presses";
+                }
+            return true;
+        },
+        false);
+    EXPECT_EQ(boxes, static_cast<int>(board->listTube.size()));
+    engine::Vector3 marker = T(3)->hintTrue->transform().position();
+    world.TapWorld(marker.x, marker.y); // the arrow over tube 3
+    world.Step(1.0);
+    EXPECT_EQ(Colors(3), (std::vector<int>{0, 0, 0}));
+}

@@ -1,9 +1,12 @@
 // The game scene drawn offscreen: balls in their palette colours, hidden balls
 // in the hidden look, and the colour back after a reveal.
 #include "support/TestWorld.h"
+#include "wsp/LevelCatalogue.h"
 
 #include "core/EventController.h"
 #include "core/Pool.h"
+#include "data/GameConfig.h"
+#include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
 #include "wsp/Ball.h"
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 using namespace Kelvo;
 
@@ -97,4 +102,52 @@ TEST_F(BoardRender, AHiddenBallShowsTheHiddenLookUntilRevealed) {
     hidden->ShowSpriteFromBlindMode();
     world.Step(1.0);
     EXPECT_LT(Distance(CenterOf(*hidden), want), 12.f / 255.f);
+}
+
+// Level 60 has three rows. A ball held above a tube of each lower row must
+// stay clear of the tube above it, in the real art; KELVO_SHOT_DIR keeps the
+// picture (level60-lifted.png) for a look.
+TEST_F(BoardRender, Level60BallsLiftedInEveryRowClearTheRowAbove) {
+    // What the controller scene would have loaded before the game scene.
+    board->levelCatalogue = std::make_shared<const WSP::LevelCatalogue>(WSP::LevelCatalogue::LoadShipped());
+    Pool::Get<PlayerSecret>()->GetLevelModePlayInfo("NORMAL").level = 60;
+    board->SpawnLevel(60);
+    world.StepFrames(2);
+    std::map<int, WSP::Tube*> firstOfRow;
+    for (WSP::Tube* t : board->listTube)
+        if (!firstOfRow.count(t->rowID) && t->TopBall()) firstOfRow[t->rowID] = t;
+    ASSERT_EQ(firstOfRow.size(), 3u) << board->listTube.size() << " tubes";
+    // Only one ball can be selected at a time: the first is lifted by a tap,
+    // the others are put where a lift puts them.
+    std::vector<WSP::Ball*> lifted;
+    for (auto& [row, tube] : firstOfRow) {
+        if (lifted.empty()) {
+            engine::Vector3 p = tube->transform().position();
+            world.TapWorld(p.x, p.y + 1);
+            ASSERT_EQ(board->currentBall, tube->TopBall());
+        } else {
+            tube->MoveBallAboveTube(*tube->TopBall(), engine::Ease::InOutQuad);
+        }
+        lifted.push_back(tube->TopBall());
+    }
+    world.Step(0.5);
+    for (WSP::Ball* ball : lifted) {
+        engine::Vector3 c = ball->transform().position();
+        EXPECT_NEAR(c.y, ball->tube->LiftPosition().y, 1e-4);
+        // The ball itself (not its shadow) against every other tube's glass and balls.
+        engine::Bounds disc{c, {0.5f, 0.5f, 0}};
+        auto overlaps = [&](const engine::Bounds& b) {
+            return disc.min().x < b.max().x && b.min().x < disc.max().x && disc.min().y < b.max().y && b.min().y < disc.max().y;
+        };
+        for (WSP::Tube* other : board->listTube) {
+            if (other == ball->tube) continue;
+            EXPECT_FALSE(overlaps(other->tubeRender->bounds())) << ball->tube->sceneObject().name << " over the glass of " << other->sceneObject().name;
+            for (WSP::Ball* b : other->listBall)
+                EXPECT_FALSE(overlaps({b->transform().position(), {0.5f, 0.5f, 0}})) << ball->tube->sceneObject().name << " over a ball of " << other->sceneObject().name;
+        }
+    }
+    if (const char* dir = std::getenv("KELVO_SHOT_DIR")) {
+        std::string error;
+        EXPECT_TRUE(screen->SavePng(std::string(dir) + "/level60-lifted.png", &error)) << error;
+    }
 }

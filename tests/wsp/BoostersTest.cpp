@@ -150,3 +150,31 @@ TEST_F(BoardTest, AShuffleThatSortsTheBoardWinsAtOnce) {
     EXPECT_EQ(Colors(1), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(wins(), 1);
 }
+
+TEST_F(BoardTest, TheFreeAddTubeIconWithThePreviewOffShowsTheLockedPreview) {
+    player->GetLevelModePlayInfo("NORMAL").level = 10;
+    game->isPrevewAddTube = false;
+    game->isFreeAddTubeIcon = true;
+    player->wsp.numberAddTube = 1;
+    Spawn(Level({{0, 1}, {1, 0}}));
+    board->SetFreeAddTube();
+    Tube* bonus = board->bonusTubeAdded;
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_FALSE(bonus->isEnable) << "no free tube before a use is spent";
+    EXPECT_EQ(bonus->size, 1);
+    EXPECT_TRUE(bonus->iconFreeAddTube->activeSelf());
+    TapAndSettle(2);
+    EXPECT_TRUE(bonus->isEnable);
+    EXPECT_EQ(bonus->size, 1);
+    EXPECT_EQ(player->wsp.numberAddTube, 0);
+    board->AddTube();
+    EXPECT_EQ(bonus->size, 2);
+    for (Ball* b : bonus->listBall) EXPECT_GE(b->indexInTube, 0);
+}
+
+TEST_F(BoardTest, AskingWhetherAShuffleIsPossibleChangesNoBall) {
+    Spawn(Level({{0, 1, 2, 3}, {3, 2, 1, 0}, {}}));
+    for (Ball* b : board->listBall) b->isShuffle = false; // as a previous scan might have left them
+    ASSERT_TRUE(board->IsCanShuffle());
+    for (Ball* b : board->listBall) EXPECT_FALSE(b->isShuffle);
+}

@@ -7,6 +7,7 @@
 #include "wsp/LevelContent.h"
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,21 +16,6 @@
 
 namespace testboard {
 
-/// Error lines logged while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        m_Id = engine::Log::AddListener([this](const std::string& message, const std::string&, engine::LogType type, double) {
-            if (type == engine::LogType::Error) lines.push_back(message);
-        });
-    }
-    ~ErrorLog() { engine::Log::RemoveListener(m_Id); }
-    ErrorLog(const ErrorLog&) = delete;
-    std::vector<std::string> lines;
-
-private:
-    int m_Id;
-};
 
 class CatalogueTest : public BoardTest {
 protected:

@@ -245,11 +245,11 @@ TEST_F(CatalogueTest, DataProblemsAreLoggedOnceByFileAndEntryAndTheLevelIsGenera
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ErrorLog log;
+        LogCapture log;
         UseConfig(c.config.empty() ? R"({"difficultConfigWSP": [[3, 1, 0, 0]]})" : c.config);
         Install(c.levels, c.custom);
-        ASSERT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines[0]);
-        for (const std::string& name : c.logNames) EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Errors().size(), 1u) << (log.Errors().empty() ? "" : log.Errors()[0]);
+        for (const std::string& name : c.logNames) EXPECT_NE(log.Errors()[0].find(name), std::string::npos) << log.Errors()[0];
         EXPECT_EQ(board->GetLevelData(c.level), Generated(c.level, c.colors));
         board->SpawnLevel(c.level); // and it plays
         EXPECT_EQ(board->levelData, Generated(c.level, c.colors));
@@ -277,15 +277,15 @@ TEST_F(CatalogueTest, DataProblemsAreLoggedOnceByFileAndEntryAndTheLevelIsGenera
     };
     for (const CustomCase& c : customCases) {
         SCOPED_TRACE(c.what);
-        ErrorLog log;
+        LogCapture log;
         LevelContent content = Read(overrides(""), std::string(R"({"customLevels": [)") + c.level +
                                                        R"(], "listSpecialLevel": [{"customLevel": "x"}]})");
         EXPECT_TRUE(content.customLevels.empty());
         EXPECT_TRUE(content.specialLevels.empty());
-        ASSERT_EQ(log.lines.size(), 2u) << "the level, then the special entry naming it";
-        EXPECT_NE(log.lines[0].find("config/wsp_custom_levels.json: customLevels[0] \"x\""), std::string::npos)
-            << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.logName), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[1].find("listSpecialLevel[0]"), std::string::npos) << log.lines[1];
+        ASSERT_EQ(log.Errors().size(), 2u) << "the level, then the special entry naming it";
+        EXPECT_NE(log.Errors()[0].find("config/wsp_custom_levels.json: customLevels[0] \"x\""), std::string::npos)
+            << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(c.logName), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[1].find("listSpecialLevel[0]"), std::string::npos) << log.Errors()[1];
     }
 }

@@ -69,3 +69,41 @@ TEST_F(BoardTest, CameraFitIsClampedAndOffWhenTheFlagIsOff) {
     EXPECT_NEAR(cam->orthographicSize, expect, 1e-3);
     game->isCameraAutoFit = false;
 }
+
+namespace {
+bool Overlap2D(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+} // namespace
+
+TEST_F(BoardTest, OnBoardsOfSeveralRowsALiftedBallClearsTheRowAboveAndEveryTapFindsItsTube) {
+    for (int tubes : {7, 9, 11, 14}) {
+        SCOPED_TRACE(tubes);
+        LevelData d;
+        d.numberTube = tubes;
+        for (int i = 0; i < tubes - 2; ++i) d.tubes.push_back(TubeData{{i % 12, i % 12, (i + 1) % 12, i % 12}, 0});
+        Spawn(d);
+        const float ball = TemplateMetrics::BALL;
+        for (int i = 0; i < tubes; ++i) {
+            engine::Bounds box = T(i)->tubeHitBox->bounds();
+            engine::Bounds lifted{T(i)->LiftPosition(), {ball / 2, ball / 2, 0}};
+            for (int j = 0; j < tubes; ++j) {
+                if (j == i) continue;
+                engine::Bounds other = T(j)->tubeHitBox->bounds();
+                EXPECT_FALSE(Overlap2D(box, other)) << "pick boxes of tubes " << i << " and " << j;
+                EXPECT_FALSE(Overlap2D(lifted, other)) << "ball lifted from tube " << i << " over tube " << j;
+            }
+        }
+        // A tap on a lifted ball, or on a tube's second ball, reaches that tube.
+        for (int i = 0; i < tubes - 2; ++i) {
+            engine::Vector3 at = T(i)->LiftPosition();
+            world.TapWorld(at.x, at.y);
+            EXPECT_EQ(board->currentBall, T(i)->TopBall()) << "tap over tube " << i;
+            world.Step(0.2);
+            at = T(i)->GetBallPosition(T(i)->listBall.at(1)->indexInTube);
+            world.TapWorld(at.x, at.y);
+            EXPECT_EQ(board->currentBall, nullptr) << "second tap on tube " << i << " puts the ball back";
+            world.Step(0.4);
+        }
+    }
+}

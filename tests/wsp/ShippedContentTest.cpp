@@ -133,10 +133,10 @@ TEST(ShippedPalette, TwelveColoursApartForEveryKindOfColourVision) {
 }
 
 TEST_F(ShippedContent, LoadsWithoutAProblemAndHasEveryKindOfLevel) {
-    ErrorLog log;
+    LogCapture log;
     LevelContent again = LevelContent::Load(Limits());
     GameConfig::Load();
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
     EXPECT_TRUE(again.levelTutorial.has_value());
     EXPECT_GE(again.overrides.size(), 3u);
@@ -232,26 +232,26 @@ TEST_F(ShippedContent, MissingOrBrokenFilesFallBackWithOneLineEach) {
         ~AssetsAt() { engine::Resources::SetRoot(""); }
     } assets(root);
     {
-        ErrorLog log;
+        LogCapture log;
         auto palette = Scenes::MakeDefaultPalette();
         EXPECT_EQ(palette->Count(), static_cast<int>(Art::BallArt::DefaultPalette().size()));
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("config/palette_reskin_v3.json: ballColors[0] \"red\""), std::string::npos)
-            << log.lines[0];
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("config/palette_reskin_v3.json: ballColors[0] \"red\""), std::string::npos)
+            << log.Errors()[0];
     }
     {
-        ErrorLog log;
+        LogCapture log;
         auto config = GameConfig::Load();
         EXPECT_EQ(config->GetColorCountWSP(40), GameConfig::DEFAULT_COLORS);
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find("config/game_config.json"), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("config/game_config.json"), std::string::npos) << log.Errors()[0];
     }
     {
-        ErrorLog log;
+        LogCapture log;
         LevelContent none = LevelContent::Load(Limits());
         EXPECT_FALSE(none.levelTutorial);
         EXPECT_TRUE(none.overrides.empty() && none.customLevels.empty());
-        EXPECT_EQ(log.lines.size(), 2u) << "one line per missing file";
+        EXPECT_EQ(log.Errors().size(), 2u) << "one line per missing file";
         InstallLevelContent(none, *board, gameplay, nullptr);
         EXPECT_EQ(board->GetLevelData(2), LevelGenerator::SimpleGenerateValidLevel(1, 3, 4)) << "generated instead";
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -20,26 +21,14 @@ using engine::PrefType;
 
 namespace {
 
-struct LogLine {
-    LogType type;
-    std::string text;
-};
-
 class PlayerPrefsStore : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "kelvo-prefs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Dir = pattern;
-        engine::Log::SetConsoleEnabled(false);
-        m_Listener = engine::Log::AddListener([this](const std::string& m, const std::string&, LogType t, double) {
-            std::lock_guard lock(m_Mutex);
-            m_Lines.push_back({t, m});
-        });
     }
     void TearDown() override {
-        engine::Log::RemoveListener(m_Listener);
-        engine::Log::SetConsoleEnabled(true);
         PlayerPrefs::Close();
         std::error_code ec;
         fs::permissions(m_Dir, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -47,16 +36,12 @@ protected:
     }
 
     std::vector<LogLine> Errors() {
-        std::lock_guard lock(m_Mutex);
         std::vector<LogLine> out;
-        for (auto& l : m_Lines)
+        for (auto& l : m_Log.Lines())
             if (l.type == LogType::Error) out.push_back(l);
         return out;
     }
-    void ClearLog() {
-        std::lock_guard lock(m_Mutex);
-        m_Lines.clear();
-    }
+    void ClearLog() { m_Log.Clear(); }
     std::vector<fs::path> DamagedFiles() const {
         std::vector<fs::path> out;
         for (auto& e : fs::directory_iterator(m_Dir))
@@ -71,9 +56,7 @@ protected:
     }
 
     fs::path m_Dir;
-    std::mutex m_Mutex;
-    std::vector<LogLine> m_Lines;
-    int m_Listener = 0;
+    LogCapture m_Log;
 };
 
 void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
@@ -295,10 +278,10 @@ TEST_F(PlayerPrefsStore, RowsEditedOutsideTheGameAreSkippedAndTheRestKept) {
     EXPECT_EQ(keys, (std::vector<std::string>{"inf", "ok"}));
     EXPECT_EQ(PlayerPrefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
     EXPECT_TRUE(DamagedFiles().empty()) << "a few bad rows are not a damaged file";
-    std::lock_guard lock(m_Mutex);
-    ASSERT_EQ(m_Lines.size(), 1u);
-    EXPECT_EQ(m_Lines[0].type, LogType::Warning);
-    EXPECT_NE(m_Lines[0].text.find("5 unreadable"), std::string::npos) << m_Lines[0].text;
+    std::vector<LogLine> lines = m_Log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].type, LogType::Warning);
+    EXPECT_NE(lines[0].text.find("5 unreadable"), std::string::npos) << lines[0].text;
 }
 
 TEST_F(PlayerPrefsStore, FileInUseElsewhereIsNotMovedAside) {

@@ -301,3 +301,19 @@ TEST_F(TweenTest, KillAllAndClear) {
     EXPECT_EQ(killed, 4);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
+
+TEST_F(TweenTest, ATweenInAFreedSlotStartsBlankAndTheOldHandleStaysDead) {
+    Vector3 shaken{};
+    Tween punch = Tweens::Punch([&] { return shaken; }, [&](Vector3 v) { shaken = v; }, {1, 0, 0}, 0.5f, 3, 0.5f)
+                      .SetDelay(0.2f)
+                      .SetLoops(2, LoopType::Yoyo);
+    punch.Kill();
+    Frames(1); // freed after the pass
+    float value = 0;
+    Tween plain = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 5.f, 0.1f).SetEase(Ease::Linear);
+    Frames(7);
+    EXPECT_FLOAT_EQ(value, 5.f) << "no punch, delay or loops carried over";
+    EXPECT_FALSE(plain.IsActive());
+    EXPECT_FALSE(punch.IsActive());
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}

@@ -1,6 +1,7 @@
 #include "wsp/gen/LevelGenerator.h"
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,6 @@ LevelData FromTubes(const std::vector<std::vector<int>>& tubes) {
     return level;
 }
 
-/// Collects log lines; the console stays quiet while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::Log::SetConsoleEnabled(false);
-        m_Id = engine::Log::AddListener(
-            [this](const std::string& message, const std::string&, engine::LogType, double) { lines.push_back(message); });
-    }
-    ~LogCapture() {
-        engine::Log::RemoveListener(m_Id);
-        engine::Log::SetConsoleEnabled(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    int m_Id = 0;
-};
 } // namespace
 
 TEST(LevelGenerator, DealsTheKnownLevels) {
@@ -151,7 +135,7 @@ TEST(LevelGenerator, RejectedDealsAreRedealtNineThousandNineHundredNinetyNineSee
     EXPECT_FALSE(got.budgetExhausted);
     EXPECT_EQ(got.levelData, LevelGenerator::SimpleGenerateLevel(3525, 12, 4));
     EXPECT_TRUE(LevelGenerator::TestLevelValid(got.levelData));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Invalid Level Data 23523, Regenerating Count: 0",
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Invalid Level Data 23523, Regenerating Count: 0",
                                                    "Invalid Level Data 13524, Regenerating Count: 1"}));
     EXPECT_EQ(LevelGenerator::SimpleGenerateValidLevel(23523, 12, 4), got.levelData);
 
@@ -159,7 +143,7 @@ TEST(LevelGenerator, RejectedDealsAreRedealtNineThousandNineHundredNinetyNineSee
     GeneratedLevel first = LevelGenerator::GenerateValidLevel(5, 12, 4);
     EXPECT_EQ(first.seed, 5);
     EXPECT_EQ(first.rejected, 0);
-    EXPECT_TRUE(quiet.lines.empty());
+    EXPECT_TRUE(quiet.Texts().empty());
 }
 
 TEST(LevelGenerator, ExhaustedBudgetFallsBackToSeed100001) {
@@ -187,9 +171,9 @@ TEST(LevelGenerator, ExhaustedBudgetFallsBackToSeed100001) {
         EXPECT_TRUE(got.budgetExhausted);
         EXPECT_EQ(got.seed, 100001);
         EXPECT_EQ(got.levelData, LevelGenerator::SimpleGenerateLevel(100001, 5, 4));
-        ASSERT_EQ(log.lines.size(), 1002u);
-        EXPECT_EQ(log.lines[1], c.secondLine);
-        EXPECT_EQ(log.lines[1000], c.lastRejection);
-        EXPECT_EQ(log.lines.back(), c.lastLine);
+        ASSERT_EQ(log.Texts().size(), 1002u);
+        EXPECT_EQ(log.Texts()[1], c.secondLine);
+        EXPECT_EQ(log.Texts()[1000], c.lastRejection);
+        EXPECT_EQ(log.Texts().back(), c.lastLine);
     }
 }

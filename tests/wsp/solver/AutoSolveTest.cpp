@@ -75,7 +75,7 @@ TEST_F(AutoSolveTest, DeliversTheSynchronousSolutionOnTheMainThread) {
     EXPECT_EQ(delivered.ballCounts, expected.ballCounts);
     EXPECT_EQ(delivered.tryCount, expected.tryCount);
     EXPECT_EQ(solver->GetLastResult().moves, expected.moves);
-    EXPECT_EQ(log.Errors(), 0u);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(AutoSolveTest, AlreadySolvedLevelReportsNoResult) {
@@ -108,7 +108,7 @@ TEST_F(AutoSolveTest, StoppingARunningSolveEndsItWithoutAResult) {
     WaitForWorker(*solver);
     engine::Dispatcher::Drain();
     EXPECT_EQ(deliveries, 0);
-    EXPECT_EQ(log.Errors(), 0u);
+    EXPECT_TRUE(log.Errors().empty());
 
     // The solver is free again and the next solve delivers.
     solver->solveMaxTryCount = 20'000;
@@ -127,7 +127,7 @@ TEST_F(AutoSolveTest, StopRightAfterStartLeavesNothingBehind) {
     WaitForWorker(*solver);
     engine::Dispatcher::Drain();
     EXPECT_EQ(deliveries, 0);
-    EXPECT_EQ(log.Errors(), 0u);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(AutoSolveTest, StopDropsAFinishedResultNotYetDelivered) {

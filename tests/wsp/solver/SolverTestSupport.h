@@ -2,6 +2,7 @@
 // Shared by the solver tests: level deals, a log listener, and a plain model of
 // the board and of the search to check the solver against.
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 #include "wsp/solver/LevelInput.h"
 #include "wsp/solver/Move.h"
 #include "wsp/solver/Tube.h"
@@ -36,30 +37,7 @@ inline LevelInput Deal(unsigned seed, int colours, int perTube, int extra, std::
     return level;
 }
 
-class LogCapture {
-public:
-    LogCapture() {
-        m_Id = engine::Log::AddListener([this](const std::string& message, const std::string&, engine::LogType type, double) {
-            if (type != engine::LogType::Error) return;
-            std::lock_guard lock(m_Mutex);
-            m_Errors.push_back(message);
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(m_Id); }
-    int Count(const std::string& message) const {
-        std::lock_guard lock(m_Mutex);
-        return static_cast<int>(std::count(m_Errors.begin(), m_Errors.end(), message));
-    }
-    size_t Errors() const {
-        std::lock_guard lock(m_Mutex);
-        return m_Errors.size();
-    }
-
-private:
-    int m_Id = 0;
-    mutable std::mutex m_Mutex;
-    std::vector<std::string> m_Errors;
-};
+using LogCapture = ::LogCapture;
 
 /// The board's rules on plain vectors (top of a tube = back), independent of the solver.
 struct BoardModel {

@@ -79,7 +79,7 @@ TEST(SolverTube, RemoveOnEmptyLogsAndChangesNothing) {
     t.RemoveBallAtTop();
     t.RemoveBallAtBot();
     EXPECT_EQ(t.balls, (std::vector<int>{5}));
-    EXPECT_EQ(log.Errors(), 0u);
+    EXPECT_TRUE(log.Errors().empty());
     t.RemoveBallAtTop();
     t.RemoveBallAtTop();
     t.RemoveBallAtBot();
