@@ -55,6 +55,11 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return v ? *v : defaultValue;
 }
 
+std::optional<PrefValue> PlayerPrefs::Get(const std::string& key) {
+    const PrefValue* value = Current()->Find(key);
+    return value ? std::optional<PrefValue>(*value) : std::nullopt;
+}
+
 bool PlayerPrefs::HasKey(const std::string& key) { return Current()->Find(key) != nullptr; }
 void PlayerPrefs::DeleteKey(const std::string& key) { Current()->Delete(key); }
 void PlayerPrefs::DeleteAll() { Current()->DeleteAll(); }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    /// The value with its type, or nothing when the key is absent.
+    static std::optional<PrefValue> Get(const std::string& key);
     /// Whether the key holds a value of any type.
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
