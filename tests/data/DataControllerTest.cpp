@@ -46,6 +46,9 @@ public:
     std::vector<engine::PrefEntry> Entries() const override { return m_Inner->Entries(); }
     bool IsPersistent() const override { return m_Inner->IsPersistent(); }
     std::string Location() const override { return m_Inner->Location(); }
+    bool HasUnsavedChanges() const override { return m_Inner->HasUnsavedChanges(); }
+    bool IsReadOnly() const override { return m_Inner->IsReadOnly(); }
+    void SetClosing(bool closing) override { m_Inner->SetClosing(closing); }
 
     std::map<std::string, int> sets;
     int saves = 0;
