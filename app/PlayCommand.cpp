@@ -89,7 +89,10 @@ int RunPlay(const PlayOptions& opts) {
         return EXIT_NO_SCREEN;
     }
 
+    // Opening the store logs what went wrong; the lines below say it once on the console.
+    engine::Log::SetConsoleEnabled(false);
     engine::App app(o);
+    engine::Log::SetConsoleEnabled(true);
     if (engine::Application::persistentDataPath.empty()) {
         std::fputs("kelvo: no data folder (HOME and XDG_DATA_HOME are unset); pass --data-dir DIR\n", stderr);
         return EXIT_REFUSED;
@@ -100,6 +103,11 @@ int RunPlay(const PlayOptions& opts) {
         std::fprintf(stderr, "kelvo: cannot start: %s; pass --data-dir with a folder the game can write\n",
                      store->error.c_str());
         return EXIT_REFUSED;
+    } else if (store && store->status == engine::PrefsOpenStatus::OpenedReadOnly) {
+        std::fprintf(stderr, "kelvo: %s; the game plays on, but progress will not be saved\n", store->error.c_str());
+    } else if (store && store->status == engine::PrefsOpenStatus::MovedAside) {
+        std::fprintf(stderr, "kelvo: the preferences store was damaged; moved it to %s and started a fresh one\n",
+                     store->movedTo.c_str());
     }
     engine::SdlPlatform* screen = platform.get();
     if (platform) app.SetPlatform(std::move(platform));

@@ -436,13 +436,14 @@ bool SqlitePrefs::Save() {
         std::string message = sqlite3_errmsg(m_Db);
         if (!sqlite3_get_autocommit(m_Db)) Step(m_Rollback);
         // One line per run of failures, not one per frame; at closing there is no next save.
-        if (m_Closing)
+        if (m_Closing && !m_LossReported)
             Log::Errorf("Preferences: could not save to {} ({}); the changes since the last save are lost",
                         m_Path.string(), message);
-        else if (!m_SaveFailing)
+        else if (!m_Closing && !m_SaveFailing)
             Log::Errorf("Preferences: could not save to {} ({}); the changes are kept for the next save",
                         m_Path.string(), message);
         m_SaveFailing = true;
+        m_LossReported = m_LossReported || m_Closing;
         return false;
     }
     if (m_SaveFailing) Log::Infof("Preferences: saving to {} works again", m_Path.string());

@@ -97,6 +97,7 @@ private:
     bool m_SaveFailing = false;
     bool m_ReadOnly = false;
     bool m_Closing = false;
+    bool m_LossReported = false;
 };
 
 } // namespace engine
