@@ -18,6 +18,7 @@
 #include <csignal>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -42,8 +43,11 @@ void InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &g_OldInt);
-    sigaction(SIGTERM, &action, &g_OldTerm);
+    for (auto [signal, old] : {std::pair{SIGINT, &g_OldInt}, std::pair{SIGTERM, &g_OldTerm}}) {
+        sigaction(signal, nullptr, old);
+        // A signal ignored by whoever started us (a background job's SIGINT) stays ignored.
+        if (old->sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    }
 }
 
 void RestoreStopSignals() {

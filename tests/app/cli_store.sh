@@ -33,17 +33,23 @@ d=$work/ends
 for how in "--frames 1" "--seconds 0.5" ""; do "$kelvo" play --headless $how --data-dir "$d" >/dev/null 2>&1; done
 check "runs ended by --frames, --seconds and the headless default are all saved" [ "$(session "$d")" = 3 ]
 
-for sig in TERM INT; do
-  d=$work/signal-$sig
-  "$kelvo" play --headless --seconds 1000000 --data-dir "$d" >"$work/out" 2>&1 &
-  game=$!
-  for _ in $(seq 1 100); do grep -q "EventController Start" "$work/out" && break; sleep 0.1; done
-  kill -"$sig" "$game"
+# A script's background job ignores SIGINT, so SIGTERM stands for both here.
+d=$work/signal
+"$kelvo" play --headless --seconds 1000000 --data-dir "$d" >"$work/out" 2>&1 &
+game=$!
+for _ in $(seq 1 100); do grep -q "EventController Start" "$work/out" && break; sleep 0.1; done
+kill -TERM "$game"
+for _ in $(seq 1 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+  kill -KILL "$game"
+  wait "$game"
+  code=still-running
+else
   code=0
   wait "$game" || code=$?
-  check "SIG$sig ends a headless run normally" [ "$code" = 0 ]
-  check "SIG$sig ends a headless run with its progress saved" [ "$(session "$d")" = 1 ]
-done
+fi
+check "SIGTERM ends a headless run normally (exit $code)" [ "$code" = 0 ]
+check "SIGTERM ends a headless run with its progress saved" [ "$(session "$d")" = 1 ]
 
 # Without its key material the secured store could save nothing: refuse to start.
 mkdir -p "$work/assets"

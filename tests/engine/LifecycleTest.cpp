@@ -187,10 +187,15 @@ TEST_F(Lifecycle, AnEndedRunHearsQuitOnceHoweverItEnded) {
          },
          {"a.Pause", "a.Quit"}},
         {"SIGTERM", [](App& app) { std::raise(SIGTERM); app.RunSeconds(1000); }, {"a.Quit"}},
-        {"SIGINT", [](App& app) { std::raise(SIGINT); app.Run(); }, {"a.Quit"}},
+        {"SIGINT", [](App& app) { std::raise(SIGINT); app.RunSeconds(1000); }, {"a.Quit"}},
     };
+    // Started as a background job, the tests inherit an ignored SIGINT, which the App keeps ignoring.
+    struct sigaction current {};
+    sigaction(SIGINT, nullptr, &current);
+    const bool sigintIgnored = current.sa_handler == SIG_IGN;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (sigintIgnored && std::string(c.name) == "SIGINT") continue;
         world.Restart();
         MakeProbe("a");
         world.StepFrames(1);
