@@ -92,7 +92,8 @@ std::optional<JsonError> TryReadJson(const std::function<void()>& read) {
 JsonResult<nlohmann::ordered_json> ParseJson(std::string_view text) {
     try {
         return {nlohmann::ordered_json::parse(text.begin(), text.end()), {}};
-    } catch (const nlohmann::ordered_json::parse_error& e) {
+    } catch (const nlohmann::ordered_json::exception& e) {
+        // A syntax error, or a number too large for a double (out_of_range.406).
         // "[json.exception.parse_error.101] parse error at line 1, column 3: ..." without the library's tag.
         std::string what = e.what();
         if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)

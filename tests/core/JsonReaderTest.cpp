@@ -73,6 +73,7 @@ TEST(JsonReader, FailuresNameTheMemberAndWhatWasWrong) {
         {R"([1])", JsonProblem::WrongType, "", "should be an object, not array"},
         {R"(null)", JsonProblem::WrongType, "", "not null"},
         {R"({"numberTube": )", JsonProblem::NotJson, "", "is not JSON"},
+        {R"({"numberTube": 1e400})", JsonProblem::NotJson, "", "number overflow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
