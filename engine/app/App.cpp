@@ -199,6 +199,7 @@ void App::Step(float unscaled) {
         Screen::height = m_Platform->height();
     }
     Input::BeginFrame();
+    if (g_StopSignal && !m_QuitRequested) Log::Infof("Quitting on signal {}", static_cast<int>(g_StopSignal));
     if (Application::quitRequested || g_StopSignal) m_QuitRequested = true;
 
     if (m_QuitRequested) {

@@ -15,13 +15,15 @@ const char* ToString(JsonProblem problem) {
 
 std::string JsonError::Message() const { return (member.empty() ? std::string("the value") : member) + " " + detail; }
 
+JsonError JsonError::Within(std::string_view outer) const {
+    JsonError error = *this;
+    error.member = json_detail::JoinPath(outer, member);
+    return error;
+}
+
 JsonReadError::JsonReadError(JsonError error) : std::runtime_error(error.Message()), m_Error(std::move(error)) {}
 
-JsonReadError JsonReadError::Within(std::string_view outer) const {
-    JsonError error = m_Error;
-    error.member = json_detail::JoinPath(outer, error.member);
-    return JsonReadError(std::move(error));
-}
+JsonReadError JsonReadError::Within(std::string_view outer) const { return JsonReadError(m_Error.Within(outer)); }
 
 namespace json_detail {
 

@@ -46,6 +46,9 @@ struct JsonError {
 
     /// "normalMode.level should be an integer, not string"; "the value ..." when no member is named.
     std::string Message() const;
+    /// The same error seen from one level out, for callers that walk lists themselves:
+    /// "[1]" within "difficultConfigWSP" is "difficultConfigWSP[1]".
+    JsonError Within(std::string_view outer) const;
 };
 
 class JsonReadError : public std::runtime_error {

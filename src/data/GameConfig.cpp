@@ -53,8 +53,8 @@ std::shared_ptr<GameConfig> GameConfig::FromJson(const nlohmann::ordered_json& r
     for (size_t i = 0; i < table->size(); ++i) {
         DifficultRow row;
         if (auto error = TryReadJson([&] { row = ReadDifficultRow((*table)[i]); })) {
-            error->member = json_detail::JoinPath("difficultConfigWSP[" + std::to_string(i) + "]", error->member);
-            engine::Log::Errorf("{}: {}; the row is left out", fileName, error->Message());
+            engine::Log::Errorf("{}: {}; the row is left out", fileName,
+                                error->Within("difficultConfigWSP[" + std::to_string(i) + "]").Message());
             continue;
         }
         config->difficultConfigWSP.push_back(row);

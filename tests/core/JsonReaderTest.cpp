@@ -114,10 +114,10 @@ TEST(JsonReader, TryReadJsonLetsAListLeaveOutItsBadEntries) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         Level level;
         if (auto error = TryReadJson([&] { ReadJson(list[i], level); }))
-            problems.push_back(error->Message());
+            problems.push_back(error->Within("levels[" + std::to_string(i) + "]").Message());
         else
             kept.push_back(level.numberTube);
     }
     EXPECT_EQ(kept, (std::vector<int>{2, 3}));
-    EXPECT_EQ(problems, (std::vector<std::string>{"numberTube should be an integer, not string"}));
+    EXPECT_EQ(problems, (std::vector<std::string>{"levels[1].numberTube should be an integer, not string"}));
 }
