@@ -4,7 +4,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "data/BuildSettings.h"
+#include "data/SecurityPrefs.h"
 #include "scenes/FreePlayController.h"
 #include "scenes/GameScenes.h"
 
@@ -21,6 +24,7 @@ struct PlayOptions {
     std::string dataDir;
     bool editor = false;
     std::string screenshot;
+    bool screenshotGiven = false;
     std::string size = "1080x1920";
     int level = 0;
 };
@@ -34,6 +38,11 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
 }
 
+// Exit codes of a run: 0 all well; 2 refused to start (bad input, settings or data
+// folder); 3 no window or renderer; 4 the screenshot could not be written; 5 the
+// progress of this run could not be saved.
+constexpr int EXIT_REFUSED = 2, EXIT_NO_SCREEN = 3, EXIT_SCREENSHOT = 4, EXIT_NOT_SAVED = 5;
+
 int RunPlay(const PlayOptions& opts) {
     engine::AppOptions o;
     o.dataDir = opts.dataDir;
@@ -43,7 +52,22 @@ int RunPlay(const PlayOptions& opts) {
     int w = 0, h = 0;
     if (!ParseSize(opts.size, w, h)) {
         std::fprintf(stderr, "kelvo: --size wants WxH, for example 1080x1920 (got '%s')\n", opts.size.c_str());
-        return 2;
+        return EXIT_REFUSED;
+    }
+    if (opts.screenshotGiven && opts.screenshot.empty()) {
+        std::fputs("kelvo: --screenshot needs a file name\n", stderr);
+        return EXIT_REFUSED;
+    }
+    // Without its key material the secured store can neither read nor save the
+    // player's progress; playing on would lose it silently.
+    std::string settingsError;
+    engine::Log::SetConsoleEnabled(false); // the one line below says it
+    auto secrets = Kelvo::BuildSettings::LoadSecurePrefs(Kelvo::BuildSettings::DefaultPath(), &settingsError);
+    engine::Log::SetConsoleEnabled(true);
+    if (!secrets || !Kelvo::SecurityPrefs::Init(*secrets)) {
+        std::fprintf(stderr, "kelvo: cannot start: %s\n",
+                     secrets ? "the secured store's keys could not be derived" : settingsError.c_str());
+        return EXIT_REFUSED;
     }
     o.width = w;
     o.height = h;
@@ -57,18 +81,33 @@ int RunPlay(const PlayOptions& opts) {
                                                        engine::SdlPlatform::DEFAULT_WINDOW_HEIGHT, error);
         if (!platform) {
             std::fprintf(stderr, "kelvo: cannot open a window: %s\n", error.c_str());
-            return 3;
+            return EXIT_NO_SCREEN;
         }
     }
     if (opts.headless && !opts.screenshot.empty() && !platform) {
         std::fputs("kelvo: cannot create the offscreen renderer for the screenshot\n", stderr);
-        return 3;
+        return EXIT_NO_SCREEN;
     }
 
+    // Opening the store logs what went wrong; the lines below say it once on the console.
+    engine::Log::SetConsoleEnabled(false);
     engine::App app(o);
+    engine::Log::SetConsoleEnabled(true);
     if (engine::Application::persistentDataPath.empty()) {
         std::fputs("kelvo: no data folder (HOME and XDG_DATA_HOME are unset); pass --data-dir DIR\n", stderr);
-        return 2;
+        return EXIT_REFUSED;
+    }
+    if (const engine::PrefsOpenReport* store = app.storeReport();
+        store && (store->status == engine::PrefsOpenStatus::FolderUnusable ||
+                  store->status == engine::PrefsOpenStatus::Failed)) {
+        std::fprintf(stderr, "kelvo: cannot start: %s; pass --data-dir with a folder the game can write\n",
+                     store->error.c_str());
+        return EXIT_REFUSED;
+    } else if (store && store->status == engine::PrefsOpenStatus::OpenedReadOnly) {
+        std::fprintf(stderr, "kelvo: %s; the game plays on, but progress will not be saved\n", store->error.c_str());
+    } else if (store && store->status == engine::PrefsOpenStatus::MovedAside) {
+        std::fprintf(stderr, "kelvo: the preferences store was damaged; moved it to %s and started a fresh one\n",
+                     store->movedTo.c_str());
     }
     engine::SdlPlatform* screen = platform.get();
     if (platform) app.SetPlatform(std::move(platform));
@@ -87,16 +126,25 @@ int RunPlay(const PlayOptions& opts) {
         app.RunSeconds(10);
     else
         app.Run();
+    // However the run ended, the game hears that it quits and saves.
+    const bool saved = app.EndRun();
 
+    int code = 0;
     if (!opts.screenshot.empty()) {
         std::string error;
         if (!screen || !screen->SavePng(opts.screenshot, &error)) {
-            std::fprintf(stderr, "kelvo: could not write %s: %s\n", opts.screenshot.c_str(), error.c_str());
-            return 4;
+            std::fprintf(stderr, "kelvo: could not write the screenshot: %s\n", error.c_str());
+            code = EXIT_SCREENSHOT;
+        } else {
+            std::printf("Screenshot written to %s\n", opts.screenshot.c_str());
         }
-        std::printf("Screenshot written to %s\n", opts.screenshot.c_str());
     }
-    return 0;
+    if (!saved) {
+        std::fprintf(stderr, "kelvo: the progress of this run could not be saved to %s\n",
+                     engine::PlayerPrefs::Location().c_str());
+        code = EXIT_NOT_SAVED;
+    }
+    return code;
 }
 } // namespace
 
@@ -109,7 +157,8 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     frames->excludes(seconds);
     play->add_option("--data-dir", opts->dataDir, "Folder for saves (default $XDG_DATA_HOME/kelvo-sort)");
     play->add_flag("--editor", opts->editor, "Development run: more logging and editor-only paths");
-    play->add_option("--screenshot", opts->screenshot, "Write the last frame as PNG (headless)");
+    play->add_option("--screenshot", opts->screenshot, "Write the last frame as PNG (headless)")
+        ->each([opts](const std::string&) { opts->screenshotGiven = true; });
     play->add_option("--size", opts->size, "Offscreen size WxH for --screenshot (default 1080x1920)");
     play->add_option("--level", opts->level, "Start at this ball-sort level")->check(CLI::PositiveNumber);
     play->callback([opts, &run] { run = [opts] { return RunPlay(*opts); }; });

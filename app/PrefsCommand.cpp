@@ -2,12 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/SqlitePrefs.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -26,17 +24,27 @@ void AddPrefsCommand(CLI::App& app, Runner& run) {
                 std::fputs("kelvo: no data folder; pass --data-dir DIR\n", stderr);
                 return 2;
             }
-            if (!std::filesystem::exists(std::filesystem::path(dir) / engine::SqlitePrefs::FILE_NAME)) {
-                std::fprintf(stderr, "kelvo: no preferences store in %s\n", dir.c_str());
+            // Looking never changes the store: nothing is created, written or moved aside.
+            const engine::PrefsOpenReport opened = engine::PlayerPrefs::OpenToLook(dir);
+            if (opened.status != engine::PrefsOpenStatus::Opened) {
+                if (opened.status == engine::PrefsOpenStatus::NoStore)
+                    std::fprintf(stderr, "kelvo: %s\n", opened.error.c_str());
+                else
+                    std::fprintf(stderr, "kelvo: cannot read the preferences store: %s\n", opened.error.c_str());
                 return 1;
             }
-            if (!engine::PlayerPrefs::Open(dir)) return 1;
             for (const engine::PrefEntry& e : engine::PlayerPrefs::Entries()) {
                 nlohmann::ordered_json line;
                 line["key"] = e.key;
                 line["type"] = engine::TypeName(e.type());
                 std::visit([&](const auto& v) { line["value"] = v; }, e.value);
-                std::cout << line.dump() << '\n';
+                std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            }
+            std::cout.flush();
+            if (!std::cout) {
+                engine::PlayerPrefs::Close();
+                std::fputs("kelvo: could not write the entries to standard output\n", stderr);
+                return 1;
             }
             engine::PlayerPrefs::Close();
             return 0;

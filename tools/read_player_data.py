@@ -3,8 +3,9 @@
 the build settings (pass phrases and salt), Python's hashlib and the openssl
 command line: an outside check of the secured store's format.
 
-usage: kelvo prefs dump --data-dir D | read_player_data.py assets/config/build_settings.json
-Prints the record's JSON; exits 1 when it is missing or its digest is wrong."""
+usage: kelvo prefs dump --data-dir D | read_player_data.py assets/config/build_settings.json [KEY]
+Prints the record's JSON (or the value of the secured entry KEY, such as
+"PlayerData.Unreadable.1"); exits 1 when it is missing or its digest is wrong."""
 import base64
 import hashlib
 import json
@@ -18,7 +19,8 @@ def main() -> int:
     phrase2 = settings["securePrefsPassPhrase2"].encode()
     salt = bytes.fromhex(settings["securePrefsSalt"])
     salt_for_key = base64.b64encode(hashlib.pbkdf2_hmac("sha1", phrase1, salt, 1000, 16)).decode()
-    stored_key = hashlib.md5(("PlayerData" + salt_for_key).encode()).hexdigest()
+    name = sys.argv[2] if len(sys.argv) > 2 else "PlayerData"
+    stored_key = hashlib.md5((name + salt_for_key).encode()).hexdigest()
     derived = hashlib.pbkdf2_hmac("sha1", phrase2, salt, 1000, 48)
     for line in sys.stdin:
         entry = json.loads(line)
@@ -33,7 +35,7 @@ def main() -> int:
             return 1
         print(body)
         return 0
-    print("no PlayerData entry", file=sys.stderr)
+    print(f"no {name} entry", file=sys.stderr)
     return 1
 
 

@@ -16,12 +16,45 @@
 #include "engine/tween/Tweens.h"
 
 #include <cassert>
+#include <csignal>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
 App* g_Current = nullptr;
+
+// SIGINT and SIGTERM end the run like a closed window: the quit notices run and the
+// store is flushed. A second signal while that is pending ends the process at once.
+volatile std::sig_atomic_t g_StopSignal = 0;
+struct sigaction g_OldInt {}, g_OldTerm {};
+
+void OnStopSignal(int signal) {
+    if (g_StopSignal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_StopSignal = signal;
+}
+
+void InstallStopSignals() {
+    g_StopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (auto [signal, old] : {std::pair{SIGINT, &g_OldInt}, std::pair{SIGTERM, &g_OldTerm}}) {
+        sigaction(signal, nullptr, old);
+        // A signal ignored by whoever started us (a background job's SIGINT) stays ignored.
+        if (old->sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    }
+}
+
+void RestoreStopSignals() {
+    sigaction(SIGINT, &g_OldInt, nullptr);
+    sigaction(SIGTERM, &g_OldTerm, nullptr);
+}
 constexpr float MAX_FRAME = 1.f / 3.f; // a real frame longer than this is clamped
 constexpr int MAX_FIXED_STEPS = 8;
 
@@ -56,7 +89,9 @@ App::App(AppOptions options) : m_Options(std::move(options)) {
     Screen::width = m_Options.width;
     Screen::height = m_Options.height;
     // The device store lives in the data folder; without one it stays in memory.
-    if (m_Options.openStore && !Application::persistentDataPath.empty()) PlayerPrefs::Open(Application::persistentDataPath);
+    if (m_Options.openStore && !Application::persistentDataPath.empty())
+        m_StoreReport = PlayerPrefs::Open(Application::persistentDataPath);
+    InstallStopSignals();
 }
 
 App::~App() {
@@ -67,6 +102,7 @@ App::~App() {
     ResetWorld();
     PlayerPrefs::Close();
     Audio::Close();
+    RestoreStopSignals();
     g_Current = nullptr;
 }
 
@@ -78,6 +114,26 @@ void App::SetPlatform(std::unique_ptr<Platform> platform) {
         Screen::width = m_Platform->width();
         Screen::height = m_Platform->height();
     }
+}
+
+void App::DeliverQuit() {
+    if (m_PendingPause >= 0) {
+        bool paused = m_PendingPause == 1;
+        m_PendingPause = -1;
+        Runtime::BroadcastPause(paused);
+    }
+    PlayerPrefs::SetClosing(true);
+    Runtime::BroadcastQuit();
+    m_QuitDelivered = true;
+    Runtime::FlushDestroys();
+    // What the quit handlers did not save themselves is flushed here, as a host engine does.
+    PlayerPrefs::Save();
+    m_ChangesLost = PlayerPrefs::HasUnsavedChanges() && !PlayerPrefs::IsReadOnly();
+}
+
+bool App::EndRun() {
+    if (!m_QuitDelivered) DeliverQuit();
+    return !m_ChangesLost;
 }
 
 void App::NotifyPause(bool paused) { m_PendingPause = paused ? 1 : 0; }
@@ -145,18 +201,17 @@ void App::Step(float unscaled) {
         Screen::height = m_Platform->height();
     }
     Input::BeginFrame();
-    if (Application::quitRequested) m_QuitRequested = true;
+    if (g_StopSignal && !m_QuitRequested) Log::Infof("Quitting on signal {}", static_cast<int>(g_StopSignal));
+    if (Application::quitRequested || g_StopSignal) m_QuitRequested = true;
 
+    if (m_QuitRequested) {
+        DeliverQuit();
+        return;
+    }
     if (m_PendingPause >= 0) {
         bool paused = m_PendingPause == 1;
         m_PendingPause = -1;
         Runtime::BroadcastPause(paused);
-    }
-    if (m_QuitRequested) {
-        Runtime::BroadcastQuit();
-        m_QuitDelivered = true;
-        Runtime::FlushDestroys();
-        return;
     }
 
     Dispatcher::Drain();

@@ -4,10 +4,12 @@
 // Order of a frame: input -> pause/quit notices -> dispatcher -> additive
 // loads -> pending Starts -> fixed steps -> Update -> routines -> tweens ->
 // LateUpdate -> deferred destroys -> render.
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderBackend.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -55,14 +57,24 @@ public:
     void RunFrames(int frames);
     /// Frames of the virtual step until `seconds` of unscaled time have passed.
     void RunSeconds(double seconds);
-    /// Until Application::Quit() or the platform asks to quit. Returns the exit code.
+    /// Until Application::Quit(), the platform asks to quit or SIGINT/SIGTERM arrives.
+    /// Returns the exit code.
     int Run();
+    /// Ends the run however it was driven (a frame count, a time, the loop): delivers
+    /// a pending pause notice and then the quit notice, unless quit was delivered
+    /// already, and flushes the preferences store. Safe to call more than once.
+    /// \return false when changes made this run could not be saved (already logged);
+    /// a read-only store, announced when it was opened, does not count.
+    bool EndRun();
 
     /// Application pause (true) or resume (false), delivered at the next frame.
     void NotifyPause(bool paused);
     /// Quit notices run at the next frame, then the loop ends.
     void RequestQuit();
     bool isQuitting() const { return m_QuitDelivered; }
+    /// How opening the preferences store went; null when no store was opened
+    /// (openStore off, or no data folder).
+    const PrefsOpenReport* storeReport() const { return m_StoreReport ? &*m_StoreReport : nullptr; }
 
     /// The draw list of the last frame (filled when a platform is set or BuildFrame is called).
     const std::vector<DrawItem>& lastDrawList() const { return m_DrawList; }
@@ -71,6 +83,7 @@ public:
 
 private:
     void Step(float unscaledDelta);
+    void DeliverQuit();
     AppOptions m_Options;
     std::unique_ptr<Platform> m_Platform;
     std::vector<DrawItem> m_DrawList;
@@ -78,6 +91,8 @@ private:
     int m_PendingPause = -1; // -1 none, 0 resume, 1 pause
     bool m_QuitRequested = false;
     bool m_QuitDelivered = false;
+    bool m_ChangesLost = false;
+    std::optional<PrefsOpenReport> m_StoreReport;
     double m_LastRealTime = -1;
 };
 

@@ -11,6 +11,18 @@ const char* TypeName(PrefType type) {
     return "?";
 }
 
+const char* ToString(PrefsOpenStatus status) {
+    switch (status) {
+    case PrefsOpenStatus::Opened: return "opened";
+    case PrefsOpenStatus::OpenedReadOnly: return "opened read-only";
+    case PrefsOpenStatus::MovedAside: return "moved aside";
+    case PrefsOpenStatus::NoStore: return "no store";
+    case PrefsOpenStatus::FolderUnusable: return "folder unusable";
+    case PrefsOpenStatus::Failed: return "failed";
+    }
+    return "?";
+}
+
 void MemoryPrefs::Set(const std::string& key, PrefValue value) { m_Values[key] = std::move(value); }
 
 const PrefValue* MemoryPrefs::Find(const std::string& key) const {

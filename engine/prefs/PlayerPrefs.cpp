@@ -18,13 +18,23 @@ template <class T> const T* Typed(const std::string& key) {
 
 } // namespace
 
-bool PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
+namespace {
+PrefsOpenReport OpenWith(const std::filesystem::path& dataFolder, SqlitePrefs::Access access) {
     // The old store goes first so a reopen of the same file never meets it open.
     Current() = std::make_unique<MemoryPrefs>();
-    SqlitePrefs::OpenResult result = SqlitePrefs::Open(dataFolder);
-    if (!result.store) return false;
-    Current() = std::move(result.store);
-    return true;
+    SqlitePrefs::OpenResult result = SqlitePrefs::Open(dataFolder, access);
+    PrefsOpenReport report{result.status, std::move(result.error), std::move(result.movedTo)};
+    if (result.store) Current() = std::move(result.store);
+    return report;
+}
+} // namespace
+
+PrefsOpenReport PlayerPrefs::Open(const std::filesystem::path& dataFolder) {
+    return OpenWith(dataFolder, SqlitePrefs::Access::ReadWrite);
+}
+
+PrefsOpenReport PlayerPrefs::OpenToLook(const std::filesystem::path& dataFolder) {
+    return OpenWith(dataFolder, SqlitePrefs::Access::LookOnly);
 }
 
 void PlayerPrefs::Close() { Current() = std::make_unique<MemoryPrefs>(); }
@@ -35,6 +45,9 @@ void PlayerPrefs::SetBackend(std::unique_ptr<IPrefsBackend> backend) {
 
 bool PlayerPrefs::IsPersistent() { return Current()->IsPersistent(); }
 std::string PlayerPrefs::Location() { return Current()->Location(); }
+bool PlayerPrefs::IsReadOnly() { return Current()->IsReadOnly(); }
+bool PlayerPrefs::HasUnsavedChanges() { return Current()->HasUnsavedChanges(); }
+void PlayerPrefs::SetClosing(bool closing) { Current()->SetClosing(closing); }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Current()->Set(key, value); }
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Current()->Set(key, value); }
@@ -53,6 +66,11 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const std::string* v = Typed<std::string>(key);
     return v ? *v : defaultValue;
+}
+
+std::optional<PrefValue> PlayerPrefs::Get(const std::string& key) {
+    const PrefValue* value = Current()->Find(key);
+    return value ? std::optional<PrefValue>(*value) : std::nullopt;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) { return Current()->Find(key) != nullptr; }

@@ -16,6 +16,18 @@ inline PrefType TypeOf(const PrefValue& value) { return static_cast<PrefType>(va
 /// "int", "float" or "string".
 const char* TypeName(PrefType type);
 
+/// How opening a store on disk went.
+enum class PrefsOpenStatus {
+    Opened,         ///< the file was opened or created
+    OpenedReadOnly, ///< the file reads but cannot be written (a read-only file or folder): nothing will be saved
+    MovedAside,     ///< SQLite reported the file corrupt: it was renamed and a fresh one started
+    NoStore,        ///< opening to look only, and there is no store file
+    FolderUnusable, ///< the folder cannot be reached, created or written
+    Failed,         ///< the file could not be used for another reason (in use, I/O error, not a store of ours)
+};
+/// "opened", "opened read-only", ...
+const char* ToString(PrefsOpenStatus status);
+
 struct PrefEntry {
     std::string key;
     PrefValue value;
@@ -41,6 +53,13 @@ public:
     virtual bool IsPersistent() const = 0;
     /// The file behind the store, or empty.
     virtual std::string Location() const = 0;
+    /// Whether changes are held that no Save() has committed (a failed save, or a
+    /// store that cannot be written).
+    virtual bool HasUnsavedChanges() const { return false; }
+    /// Whether the store was opened for reading only: Save() then writes nothing.
+    virtual bool IsReadOnly() const { return false; }
+    /// The game is closing: a save that fails now will not be tried again.
+    virtual void SetClosing(bool closing) { (void)closing; }
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <thread>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -23,16 +25,38 @@ constexpr int BUSY_TIMEOUT_MS = 2000;
 // NaN is not a value SQLite keeps (it becomes NULL), so it is written as text.
 constexpr const char* NAN_TEXT = "nan";
 
-bool IsFileDamage(int code) {
+// Only what SQLite itself calls damage: a file that is merely locked, read-only or
+// unreachable is healthy and must stay where it is.
+bool IsCorrupt(int code) {
     switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
         return true;
     default:
         return false;
     }
+}
+
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// SQLite's URI form of a path: '%', '?' and '#' would be read as URI syntax.
+std::string FileUri(const fs::path& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
 }
 
 std::string UtcStamp() {
@@ -53,7 +77,7 @@ fs::path WithSuffix(fs::path path, const std::string& suffix) {
 // journal and is removed.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     fs::path target = WithSuffix(file, ".damaged-" + UtcStamp());
-    for (int n = 2; fs::exists(target) || fs::exists(WithSuffix(target, "-wal")); ++n)
+    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n)
         target = WithSuffix(file, ".damaged-" + UtcStamp() + "-" + std::to_string(n));
     std::error_code ec;
     fs::rename(file, target, ec);
@@ -69,25 +93,44 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     return target;
 }
 
-// The folder must take new files: SQLite creates its journal beside the database.
-bool CanWriteIn(const fs::path& folder, std::string& error) {
+// Whether the folder can be used at all, creating it when allowed; why when not.
+bool ReachFolder(const fs::path& folder, bool create, std::string& why) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder)) {
-        error = ec ? ec.message() : "not a folder";
+    fs::file_status status = fs::status(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        why = "cannot be reached: " + ec.message();
         return false;
     }
-    fs::path probe = folder / (".prefs-probe-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out || !(out << 'k') || !out.flush()) {
-            error = "cannot create files in it";
-            fs::remove(probe, ec);
+    if (!fs::exists(status)) {
+        if (!create) {
+            why = "does not exist";
             return false;
         }
+        fs::create_directories(folder, ec);
+        if (ec) {
+            why = "cannot be created: " + ec.message();
+            return false;
+        }
+        status = fs::status(folder, ec);
+    }
+    if (ec || !fs::is_directory(status)) {
+        why = ec ? "cannot be reached: " + ec.message() : std::string("is not a folder");
+        return false;
+    }
+    return true;
+}
+
+// The folder must take new files: SQLite creates its journal beside the database.
+bool CanCreateFilesIn(const fs::path& folder) {
+    std::error_code ec;
+    fs::path probe = folder / (".prefs-probe-" + std::to_string(::getpid()));
+    bool ok = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        ok = out && (out << 'k') && out.flush();
     }
     fs::remove(probe, ec);
-    return true;
+    return ok;
 }
 
 void Finalize(sqlite3_stmt*& statement) {
@@ -109,7 +152,7 @@ void SqlitePrefs::Disconnect() {
 
 SqlitePrefs::Failure SqlitePrefs::FailureFromDb(int code) const {
     std::string message = m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(code);
-    return Failure{code, std::move(message), IsFileDamage(code)};
+    return Failure{code, std::move(message), IsCorrupt(code)};
 }
 
 bool SqlitePrefs::Step(sqlite3_stmt* statement) {
@@ -119,30 +162,49 @@ bool SqlitePrefs::Step(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-std::optional<SqlitePrefs::Failure> SqlitePrefs::Connect() {
+std::optional<SqlitePrefs::Failure> SqlitePrefs::Run(const char* sql, std::string* answer) {
+    // The busy handler does not cover every lock: the switch to WAL of a file another
+    // start has just created answers "database is locked" at once. Retried here,
+    // within the same budget as the busy wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    for (;;) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(m_Db, sql, -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(statement);
+            if (code == SQLITE_ROW && answer) {
+                const unsigned char* text = sqlite3_column_text(statement, 0);
+                *answer = text ? reinterpret_cast<const char*>(text) : "";
+            }
+            if (code == SQLITE_ROW) code = SQLITE_DONE;
+        }
+        std::optional<Failure> failure;
+        if (code != SQLITE_DONE) failure = FailureFromDb(code);
+        sqlite3_finalize(statement);
+        if (!failure || !IsBusy(failure->code) || std::chrono::steady_clock::now() >= deadline) return failure;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::optional<SqlitePrefs::Failure> SqlitePrefs::Connect(bool readOnly) {
+    if (readOnly) {
+        // A write-ahead log in a folder that cannot be written has no shared-memory
+        // index to open; then the file is read as it stands on disk.
+        std::optional<Failure> failure = ConnectReadOnly(false);
+        if (failure && !failure->corrupt && !IsBusy(failure->code)) {
+            Disconnect();
+            failure = ConnectReadOnly(true);
+        }
+        return failure;
+    }
+
     int rc = sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return FailureFromDb(rc);
     sqlite3_extended_result_codes(m_Db, 1);
     sqlite3_busy_timeout(m_Db, BUSY_TIMEOUT_MS);
-    if (sqlite3_db_readonly(m_Db, "main") == 1) return Failure{SQLITE_READONLY, "the file is read-only", true};
+    if (sqlite3_db_readonly(m_Db, "main") == 1) return Failure{SQLITE_READONLY, "the file is read-only", false};
 
-    // Runs one parameterless statement; the first column of its first row goes to answer.
-    auto run = [this](const char* sql, std::string* answer) -> std::optional<Failure> {
-        sqlite3_stmt* statement = nullptr;
-        int code = sqlite3_prepare_v2(m_Db, sql, -1, &statement, nullptr);
-        if (code != SQLITE_OK) return FailureFromDb(code);
-        code = sqlite3_step(statement);
-        if (code == SQLITE_ROW && answer) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            *answer = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        std::optional<Failure> failure;
-        if (code != SQLITE_ROW && code != SQLITE_DONE) failure = FailureFromDb(code);
-        sqlite3_finalize(statement);
-        return failure;
-    };
-
-    if (auto f = run("PRAGMA journal_mode=WAL", &m_JournalMode)) return f;
+    if (auto f = Run("PRAGMA journal_mode=WAL", &m_JournalMode)) return f;
     const char* synchronous = "PRAGMA synchronous=NORMAL";
     if (m_JournalMode != "wal") {
         // NORMAL is only crash-safe with a write-ahead log.
@@ -150,13 +212,13 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::Connect() {
                       m_Path.string(), m_JournalMode);
         synchronous = "PRAGMA synchronous=FULL";
     }
-    if (auto f = run(synchronous, nullptr)) return f;
+    if (auto f = Run(synchronous, nullptr)) return f;
 
     std::string check;
-    if (auto f = run("PRAGMA quick_check", &check)) return f;
+    if (auto f = Run("PRAGMA quick_check", &check)) return f;
     if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check failed: " + check, true};
 
-    if (auto f = run("CREATE TABLE IF NOT EXISTS prefs("
+    if (auto f = Run("CREATE TABLE IF NOT EXISTS prefs("
                      "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
                      nullptr))
         return f;
@@ -177,13 +239,30 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::Connect() {
     return std::nullopt;
 }
 
+std::optional<SqlitePrefs::Failure> SqlitePrefs::ConnectReadOnly(bool immutable) {
+    m_ReadOnly = true;
+    const std::string uri = FileUri(m_Path, immutable ? "mode=ro&immutable=1" : "mode=ro");
+    int rc = sqlite3_open_v2(uri.c_str(), &m_Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return FailureFromDb(rc);
+    sqlite3_extended_result_codes(m_Db, 1);
+    sqlite3_busy_timeout(m_Db, BUSY_TIMEOUT_MS);
+
+    std::string check;
+    if (auto f = Run("PRAGMA quick_check", &check)) return f;
+    if (check != "ok") return Failure{SQLITE_CORRUPT, "integrity check failed: " + check, true};
+    std::string tables;
+    if (auto f = Run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables)) return f;
+    if (tables == "0") return std::nullopt; // a file that never got its table holds nothing yet
+    return LoadRows();
+}
+
 std::optional<SqlitePrefs::Failure> SqlitePrefs::LoadRows() {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(m_Db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
-        // A table of that name with other columns: not a file of ours.
+        // A table of that name with other columns: not a file of ours, but not damaged either.
         Failure f = FailureFromDb(rc);
-        f.damaged = true;
+        f.message = "not a preferences store of this game (" + f.message + ")";
         return f;
     }
     int skipped = 0;
@@ -225,39 +304,64 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::LoadRows() {
     return failure;
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::Open(const fs::path& folder) {
+SqlitePrefs::OpenResult SqlitePrefs::Open(const fs::path& folder, Access access) {
+    const bool lookOnly = access == Access::LookOnly;
     OpenResult result;
-    if (folder.empty()) {
+    auto unusable = [&](std::string error) {
         result.status = OpenStatus::FolderUnusable;
-        result.error = "no data folder was given";
-    } else if (std::string why; !CanWriteIn(folder, why)) {
-        result.status = OpenStatus::FolderUnusable;
-        result.error = "the data folder " + folder.string() + " cannot be written (" + why + ")";
-    }
-    if (result.status == OpenStatus::FolderUnusable) {
-        Log::Errorf("Preferences: {}; settings and progress will not be kept after the game closes",
-                    result.error);
-        return result;
+        result.error = std::move(error);
+        if (!lookOnly) Log::Errorf("Preferences: {}; settings and progress cannot be kept", result.error);
+        return std::move(result);
+    };
+    std::string why;
+    if (folder.empty()) return unusable("no data folder was given");
+    if (!ReachFolder(folder, !lookOnly, why)) {
+        if (lookOnly && why == "does not exist") {
+            result.status = OpenStatus::NoStore;
+            result.error = "no preferences store in " + folder.string();
+            return result;
+        }
+        return unusable("the data folder " + folder.string() + " " + why);
     }
 
     const fs::path file = folder / FILE_NAME;
+    const bool fileExists = Exists(file);
+    if (lookOnly && !fileExists) {
+        result.status = OpenStatus::NoStore;
+        result.error = "no preferences store in " + folder.string();
+        return result;
+    }
+    const bool writableFolder = !lookOnly && CanCreateFilesIn(folder);
+    if (!lookOnly && !writableFolder && !fileExists)
+        return unusable("the data folder " + folder.string() + " cannot be written (cannot create files in it)");
+
     std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(file));
-    std::optional<Failure> failure = store->Connect();
+    std::optional<Failure> failure = store->Connect(!writableFolder);
+    if (failure && failure->code == SQLITE_READONLY && !failure->corrupt) {
+        // An intact file this user may read but not write.
+        store.reset(new SqlitePrefs(file));
+        failure = store->Connect(true);
+    }
     if (!failure) {
-        result.status = OpenStatus::Opened;
         result.store = std::move(store);
+        if (result.store->IsReadOnly() && !lookOnly) {
+            result.status = OpenStatus::OpenedReadOnly;
+            result.error = file.string() + " can be read but not written";
+            Log::Warningf("Preferences: {}; the game plays on, but progress will not be saved", result.error);
+        } else {
+            result.status = OpenStatus::Opened;
+        }
         return result;
     }
     store.reset();
 
-    if (failure->damaged) {
-        std::string why;
+    if (failure->corrupt && !lookOnly) {
         if (auto moved = MoveAside(file, why)) {
             result.movedTo = moved->string();
             Log::Errorf("Preferences: {} could not be read ({}); moved it to {} and started a fresh store",
                         file.string(), failure->message, result.movedTo);
             store.reset(new SqlitePrefs(file));
-            failure = store->Connect();
+            failure = store->Connect(false);
             if (!failure) {
                 result.status = OpenStatus::MovedAside;
                 result.store = std::move(store);
@@ -269,7 +373,7 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const fs::path& folder) {
     }
     result.status = OpenStatus::Failed;
     result.error = "cannot use " + file.string() + ": " + failure->message;
-    Log::Errorf("Preferences: {}; settings and progress will not be kept after the game closes", result.error);
+    if (!lookOnly) Log::Errorf("Preferences: {}; settings and progress cannot be kept", result.error);
     return result;
 }
 
@@ -316,6 +420,7 @@ bool SqlitePrefs::Write(const std::string& key, const PrefValue& value) {
 
 bool SqlitePrefs::Save() {
     if (!m_ClearAll && m_Pending.empty()) return true;
+    if (m_ReadOnly) return false; // said once when the store was opened
     bool ok = Step(m_Begin);
     if (ok && m_ClearAll) ok = Step(m_DeleteEvery);
     for (auto it = m_Pending.begin(); ok && it != m_Pending.end(); ++it) {
@@ -330,11 +435,15 @@ bool SqlitePrefs::Save() {
     if (!ok) {
         std::string message = sqlite3_errmsg(m_Db);
         if (!sqlite3_get_autocommit(m_Db)) Step(m_Rollback);
-        // One line per run of failures, not one per frame.
-        if (!m_SaveFailing)
+        // One line per run of failures, not one per frame; at closing there is no next save.
+        if (m_Closing && !m_LossReported)
+            Log::Errorf("Preferences: could not save to {} ({}); the changes since the last save are lost",
+                        m_Path.string(), message);
+        else if (!m_Closing && !m_SaveFailing)
             Log::Errorf("Preferences: could not save to {} ({}); the changes are kept for the next save",
                         m_Path.string(), message);
         m_SaveFailing = true;
+        m_LossReported = m_LossReported || m_Closing;
         return false;
     }
     if (m_SaveFailing) Log::Infof("Preferences: saving to {} works again", m_Path.string());

@@ -19,24 +19,28 @@ class SqlitePrefs final : public IPrefsBackend {
 public:
     static constexpr const char* FILE_NAME = "prefs.db";
 
-    enum class OpenStatus {
-        Opened,         ///< the file was opened or created
-        MovedAside,     ///< the file was damaged: it was renamed and a fresh one started
-        FolderUnusable, ///< the folder cannot be created or written
-        Failed,         ///< the file could not be used for another reason (in use, I/O error)
-    };
+    using OpenStatus = PrefsOpenStatus;
     struct OpenResult {
-        std::unique_ptr<SqlitePrefs> store; ///< set for Opened and MovedAside
+        std::unique_ptr<SqlitePrefs> store; ///< set for Opened, OpenedReadOnly and MovedAside
         OpenStatus status = OpenStatus::Failed;
-        std::string movedTo;                ///< where a damaged file went
-        std::string error;
+        std::string movedTo;                ///< where a corrupt file went
+        std::string error;                  ///< what went wrong, naming the folder or file
     };
 
-    /// Opens FILE_NAME in folder, creating both when missing. A file that cannot be
-    /// opened or fails its integrity check is renamed to "<file>.damaged-<UTC time>"
-    /// (its journal with it) and a fresh store is started. Every failure and every
-    /// move is logged once here.
-    static OpenResult Open(const std::filesystem::path& folder);
+    enum class Access {
+        ReadWrite, ///< the game: creates folder and file; a file SQLite reports corrupt is moved aside
+        LookOnly,  ///< tools: never creates, writes or moves anything; no file gives NoStore
+    };
+
+    /// Opens FILE_NAME in folder, creating both when missing. A file SQLite reports
+    /// corrupt (or that fails its integrity check) is renamed to
+    /// "<file>.damaged-<UTC time>" (its journal with it) and a fresh store is
+    /// started; a file that is intact but cannot be written (a read-only file, or a
+    /// read-only folder holding one) opens read-only. Any other failure (the file
+    /// in use beyond the busy wait, an I/O error, a database that is not ours)
+    /// leaves the file untouched. Every failure and every move is logged once here;
+    /// no call throws.
+    static OpenResult Open(const std::filesystem::path& folder, Access access = Access::ReadWrite);
 
     /// Closes the file; changes not yet saved are dropped.
     ~SqlitePrefs() override;
@@ -49,7 +53,11 @@ public:
     void DeleteAll() override;
     bool Save() override;
     std::vector<PrefEntry> Entries() const override;
-    bool IsPersistent() const override { return true; }
+    /// A read-only store's values outlive nothing it is told: it is not persistent.
+    bool IsPersistent() const override { return !m_ReadOnly; }
+    bool HasUnsavedChanges() const override { return m_ClearAll || !m_Pending.empty(); }
+    bool IsReadOnly() const override { return m_ReadOnly; }
+    void SetClosing(bool closing) override { m_Closing = closing; }
     std::string Location() const override { return m_Path.string(); }
 
     /// The journal mode in force ("wal" unless the file system refused it).
@@ -59,11 +67,13 @@ private:
     struct Failure {
         int code;
         std::string message;
-        bool damaged; ///< the file itself is at fault: moving it aside can help
+        bool corrupt; ///< SQLite reports the file damaged: moving it aside can help
     };
 
     explicit SqlitePrefs(std::filesystem::path path);
-    std::optional<Failure> Connect();
+    std::optional<Failure> Connect(bool readOnly);
+    std::optional<Failure> ConnectReadOnly(bool immutable);
+    std::optional<Failure> Run(const char* sql, std::string* answer);
     std::optional<Failure> LoadRows();
     Failure FailureFromDb(int code) const;
     void Disconnect();
@@ -85,6 +95,9 @@ private:
     std::map<std::string, std::optional<PrefValue>> m_Pending;
     bool m_ClearAll = false;
     bool m_SaveFailing = false;
+    bool m_ReadOnly = false;
+    bool m_Closing = false;
+    bool m_LossReported = false;
 };
 
 } // namespace engine

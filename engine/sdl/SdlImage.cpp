@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -81,9 +82,28 @@ bool SdlImage::SavePngRgb(SDL_Surface* surface, const std::string& path, std::st
         SetError(error, std::string("screenshot could not be converted: ") + SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(rgb, path.c_str()) == 0;
-    if (!ok) SetError(error, "cannot write " + path + ": " + IMG_GetError());
+    // The file is closed here, not by the encoder: a full disk often shows only when
+    // the last buffered bytes are flushed at close, and the encoder ignores that.
+    SDL_RWops* out = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "wb");
+    if (!out) {
+        SetError(error, "cannot write " + (path.empty() ? std::string("a file without a name") : path) + ": " +
+                            (path.empty() ? std::string("no path given") : std::string(SDL_GetError())));
+        SDL_FreeSurface(rgb);
+        return false;
+    }
+    bool ok = IMG_SavePNG_RW(rgb, out, 0) == 0;
+    std::string why = ok ? std::string() : std::string(IMG_GetError());
+    if (SDL_RWclose(out) != 0 && ok) {
+        ok = false;
+        why = SDL_GetError();
+    }
     SDL_FreeSurface(rgb);
+    if (!ok) {
+        SetError(error, "cannot write " + path + ": " + (why.empty() ? std::string("the write failed") : why));
+        // A truncated picture must not pass for a screenshot; devices and the like are left alone.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    }
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "data/BuildSettings.h"
 
+#include "core/JsonReader.h"
 #include "data/Crypto.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace Kelvo {
 namespace {
@@ -33,28 +35,26 @@ std::optional<SecurePrefsSecrets> BuildSettings::LoadSecurePrefs(const std::stri
 
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be read");
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded()) return fail("is not valid JSON");
-    if (!root.is_object()) return fail("is not a JSON object");
-
-    auto text = [&](const char* name) -> std::optional<std::string> {
-        auto it = root.find(name);
-        if (it == root.end() || !it->is_string()) return std::nullopt;
-        return it->get<std::string>();
-    };
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    JsonResult<nlohmann::ordered_json> root = ParseJson(text);
+    if (!root) return fail(root.error.detail);
 
     SecurePrefsSecrets secrets;
-    for (auto [name, target] : {std::pair{"securePrefsPassPhrase1", &secrets.passPhrase1},
-                                std::pair{"securePrefsPassPhrase2", &secrets.passPhrase2}}) {
-        auto value = text(name);
-        if (!value || value->size() != 32 || !IsLowerHex(*value))
-            return fail(std::string("\"") + name + "\" must be 32 lowercase hexadecimal characters");
-        *target = *value;
-    }
-    auto salt = text("securePrefsSalt");
-    auto bytes = salt && salt->size() == 16 ? Crypto::FromHex(*salt) : std::nullopt;
-    if (!bytes) return fail("\"securePrefsSalt\" must be 16 hexadecimal characters (8 bytes)");
-    std::copy(bytes->begin(), bytes->end(), secrets.salt.begin());
+    std::optional<JsonError> problem = TryReadJson([&] {
+        const JsonObject settings(*root.value);
+        for (auto [name, target] : {std::pair{"securePrefsPassPhrase1", &secrets.passPhrase1},
+                                    std::pair{"securePrefsPassPhrase2", &secrets.passPhrase2}}) {
+            settings.Required(name, *target);
+            if (target->size() != 32 || !IsLowerHex(*target))
+                settings.Fail(name, JsonProblem::Invalid, "must be 32 lowercase hexadecimal characters");
+        }
+        const std::string salt = settings.Get<std::string>("securePrefsSalt");
+        auto bytes = salt.size() == 16 ? Crypto::FromHex(salt) : std::nullopt;
+        if (!bytes)
+            settings.Fail("securePrefsSalt", JsonProblem::Invalid, "must be 16 hexadecimal characters (8 bytes)");
+        std::copy(bytes->begin(), bytes->end(), secrets.salt.begin());
+    });
+    if (problem) return fail(problem->Message());
     return secrets;
 }
 

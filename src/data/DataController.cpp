@@ -9,6 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
 namespace Kelvo {
 
 DataController::DataController() = default;
@@ -37,7 +43,7 @@ void DataController::BehaviourAwake() {
     Pool::Set<PlayerSecret>(m_PlayerSecret);
 
     const std::string version = engine::Application::version();
-    ++m_PlayerSecret->session;
+    m_PlayerSecret->CountSession();
     m_PlayerSecret->lastVersion = version;
     engine::Log::Info("Application.version " + version);
 }
@@ -69,6 +75,38 @@ void DataController::SaveData() {
     store->SetObject(PLAYER_DATA_KEY, *m_PlayerSecret);
     for (const auto& [key, write] : m_DictAutoSave) write(*store, key);
     Services()->SaveData();
+}
+
+std::string DataController::UnreadableKey(const std::string& saveDataKey, int n) {
+    return saveDataKey + ".Unreadable." + std::to_string(n);
+}
+
+void DataController::SetAside(IDataService& store, const std::string& saveDataKey, const std::string& stored,
+                              const std::string& why) {
+    const std::string countKey = saveDataKey + ".Unreadable.Count";
+    const int count = std::max(store.GetInt(countKey, 0), 0);
+    const std::string backupKey = UnreadableKey(saveDataKey, count % KEPT_UNREADABLE + 1);
+
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+
+    nlohmann::ordered_json backup = nlohmann::ordered_json::object();
+    backup["time"] = stamp;
+    backup["why"] = why;
+    backup["stored"] = stored;
+    store.SetString(backupKey, backup.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    store.SetInt(countKey, SaturatingAdd(count, 1));
+    // Committed now: whatever saves next may write over the original.
+    store.Save();
+    engine::Log::Errorf("DataController: the stored \"{}\" cannot be read ({}); kept it as \"{}\" and started a new record",
+                        saveDataKey, why, backupKey);
+}
+
+void DataController::LogEmptyRecord(const std::string& saveDataKey) {
+    engine::Log::Warningf("DataController: the stored \"{}\" is empty (a reset); started a new record", saveDataKey);
 }
 
 IDataService* DataController::SecureStore() {

@@ -9,6 +9,7 @@
 #include "core/IEventPauseApp.h"
 #include "core/IEventQuitApp.h"
 #include "core/IEventStart.h"
+#include "core/JsonReader.h"
 #include "core/_BaseBehaviour.h"
 #include "data/IDataService.h"
 #include "services/ServicesController.h"
@@ -72,15 +73,32 @@ public:
     }
 
     /// The T stored under saveDataKey in the secured store, newly built; Pool's T when
-    /// nothing readable is stored there.
+    /// nothing readable is stored there. A stored value that cannot be read (it does
+    /// not decrypt, fails its digest, or its JSON does not fit T) is first set aside
+    /// under a backup key and committed, with one log line, so the next save cannot
+    /// overwrite the only copy.
     template <class T> std::shared_ptr<T> LoadData(const std::string& saveDataKey) {
         IDataService* store = SecureStore();
-        std::string text = store ? store->GetString(saveDataKey, std::string()) : std::string();
-        if (!text.empty())
-            if (std::optional<T> read = Services()->Json().template FromJson<T>(text, saveDataKey))
-                return std::make_shared<T>(std::move(*read));
+        if (!store) return Pool::Get<T>();
+        StoredValue stored = store->ReadStored(saveDataKey);
+        if (stored.state == StoredValue::State::Unreadable) {
+            SetAside(*store, saveDataKey, stored.raw, stored.why);
+        } else if (stored.state == StoredValue::State::Readable) {
+            if (stored.value.empty()) {
+                LogEmptyRecord(saveDataKey);
+            } else {
+                JsonResult<T> read = ParseJsonAs<T>(stored.value);
+                if (read) return std::make_shared<T>(std::move(*read.value));
+                SetAside(*store, saveDataKey, stored.raw.empty() ? stored.value : stored.raw, read.error.Message());
+            }
+        }
         return Pool::Get<T>();
     }
+
+    /// How many unreadable values of one key are kept, the newest replacing the oldest.
+    static constexpr int KEPT_UNREADABLE = 5;
+    /// The backup key of the n-th kept value (1 to KEPT_UNREADABLE): "PlayerData.Unreadable.2".
+    static std::string UnreadableKey(const std::string& saveDataKey, int n);
 
     bool isNeedSaveData() const { return m_IsNeedSaveData; }
     /// The record this controller loaded and saves.
@@ -89,6 +107,11 @@ public:
 private:
     /// The secured store of the services controller; null (logged) without one.
     IDataService* SecureStore();
+    /// Keeps stored (the entry as it was) with the time and why under the next backup
+    /// key of saveDataKey, commits it and logs one line.
+    static void SetAside(IDataService& store, const std::string& saveDataKey, const std::string& stored,
+                         const std::string& why);
+    static void LogEmptyRecord(const std::string& saveDataKey);
 
     std::function<void()> m_GameConfig;
     std::shared_ptr<Kelvo::Game> m_GameData;

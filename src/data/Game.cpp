@@ -1,6 +1,6 @@
 #include "data/Game.h"
 
-#include "data/JsonMembers.h"
+#include "core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,16 +70,17 @@ void to_json(nlohmann::ordered_json& j, const Game& v) {
 }
 
 void from_json(const nlohmann::ordered_json& j, Game& v) {
+    const JsonObject object(j);
     for (const Game::FieldInfo& field : Game::Fields()) {
         std::visit(
             [&](auto member) {
                 using Value = std::remove_cvref_t<decltype(v.*member)>;
                 if constexpr (std::is_same_v<Value, LocalDateTime>) {
                     std::int64_t ticks = LocalClock::ToTicks(v.*member);
-                    ReadMember(j, field.name, ticks);
+                    object.Optional(field.name, ticks);
                     v.*member = LocalClock::FromTicks(ticks);
                 } else {
-                    ReadMember(j, field.name, v.*member);
+                    object.Optional(field.name, v.*member);
                 }
             },
             field.member);

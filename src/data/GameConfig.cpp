@@ -1,5 +1,6 @@
 #include "data/GameConfig.h"
 
+#include "core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -21,22 +22,22 @@ int GameConfig::GetColorCountWSP(int level) const {
 
 namespace {
 
-/// Why a row cannot be used, or empty.
-std::string RowProblem(const nlohmann::ordered_json& j, DifficultRow& out) {
-    if (!j.is_array() || j.size() != 4) return "should be [colours, first level, period, periodic colours]";
-    float v[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!j[i].is_number()) return "holds a value that is not a number";
-        double d = j[i].get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e6) return "holds a value out of range";
-        v[i] = static_cast<float>(d);
-    }
-    out = {v[0], v[1], v[2], v[3]};
-    if (out.Colors() < 1) return "asks for fewer than 1 colour";
-    if (out.FirstLevel() < 1) return "starts below level 1";
-    if (out.Period() < 0) return "has a negative period";
-    if (out.Period() > 0 && out.PeriodicColors() < 1) return "asks for fewer than 1 colour on its periodic levels";
-    return {};
+/// One row, strictly: four finite numbers within reason, and a usable rule.
+DifficultRow ReadDifficultRow(const nlohmann::ordered_json& j) {
+    auto invalid = [](const char* why) { throw JsonReadError(JsonError{JsonProblem::Invalid, {}, why}); };
+    std::vector<double> v;
+    ReadJson(j, v);
+    if (v.size() != 4) invalid("should be [colours, first level, period, periodic colours]");
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (std::fabs(v[i]) > 1e6)
+            throw JsonReadError(JsonError{JsonProblem::OutOfRange, "[" + std::to_string(i) + "]", "is out of range"});
+    DifficultRow row{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                     static_cast<float>(v[3])};
+    if (row.Colors() < 1) invalid("asks for fewer than 1 colour");
+    if (row.FirstLevel() < 1) invalid("starts below level 1");
+    if (row.Period() < 0) invalid("has a negative period");
+    if (row.Period() > 0 && row.PeriodicColors() < 1) invalid("asks for fewer than 1 colour on its periodic levels");
+    return row;
 }
 
 } // namespace
@@ -51,9 +52,9 @@ std::shared_ptr<GameConfig> GameConfig::FromJson(const nlohmann::ordered_json& r
     }
     for (size_t i = 0; i < table->size(); ++i) {
         DifficultRow row;
-        std::string problem = RowProblem((*table)[i], row);
-        if (!problem.empty()) {
-            engine::Log::Errorf("{}: difficultConfigWSP[{}] {}; the row is left out", fileName, i, problem);
+        if (auto error = TryReadJson([&] { row = ReadDifficultRow((*table)[i]); })) {
+            engine::Log::Errorf("{}: {}; the row is left out", fileName,
+                                error->Within("difficultConfigWSP[" + std::to_string(i) + "]").Message());
             continue;
         }
         config->difficultConfigWSP.push_back(row);
@@ -81,12 +82,12 @@ std::shared_ptr<GameConfig> GameConfig::Load(const std::string& path) {
                             engine::Resources::root(), DEFAULT_COLORS);
         return std::make_shared<GameConfig>();
     }
-    auto root = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        engine::Log::Errorf("{}: not valid JSON; every ball-sort level gets {} colours", path, DEFAULT_COLORS);
+    JsonResult<nlohmann::ordered_json> root = ParseJson(*text);
+    if (!root) {
+        engine::Log::Errorf("{}: {}; every ball-sort level gets {} colours", path, root.error.detail, DEFAULT_COLORS);
         return std::make_shared<GameConfig>();
     }
-    return FromJson(root, path);
+    return FromJson(*root.value, path);
 }
 
 } // namespace Kelvo

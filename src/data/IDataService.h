@@ -9,6 +9,21 @@
 
 namespace Kelvo {
 
+/// What one key of a store holds: absent, readable text, or present but unreadable,
+/// with why and the entry as stored, so a caller can keep it rather than let the next
+/// save overwrite the only copy.
+struct StoredValue {
+    enum class State {
+        Absent,     ///< no entry, or an empty one
+        Readable,   ///< value holds the text (possibly empty)
+        Unreadable, ///< why says what failed; raw is the entry as stored
+    };
+    State state = State::Absent;
+    std::string value;
+    std::string why;
+    std::string raw;
+};
+
 class IDataService {
 public:
     virtual ~IDataService() = default;
@@ -35,6 +50,16 @@ public:
         if (text.empty()) return defaultValue;
         std::optional<T> value = m_Json.FromJson<T>(text, key);
         return value ? std::move(*value) : std::move(defaultValue);
+    }
+
+    /// What key holds, told apart (see StoredValue). Logs nothing.
+    /// The plain reading: a key holding no text is unreadable, anything else readable.
+    virtual StoredValue ReadStored(const std::string& key) {
+        if (!HasKey(key)) return {};
+        const std::string marker = "\x01";
+        std::string text = GetString(key, marker);
+        if (text == marker) return {StoredValue::State::Unreadable, {}, "holds a value that is not text", {}};
+        return {StoredValue::State::Readable, std::move(text), {}, {}};
     }
 
     /// Flushes the preferences store to disk.

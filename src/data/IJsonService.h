@@ -1,11 +1,11 @@
 #pragma once
 // Objects as JSON text. A type takes part by offering to_json/from_json over
 // nlohmann::ordered_json, which keeps members in the order they are written.
+#include "core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,15 +31,11 @@ public:
     template <class T> std::optional<T> FromJson(std::string_view text, std::string_view what = {}) const {
         std::optional<nlohmann::ordered_json> tree = Parse(text, what);
         if (!tree || tree->is_null()) return std::nullopt;
-        try {
-            T value{};
-            tree->get_to(value);
-            return value;
-        } catch (const std::exception& e) {
+        JsonResult<T> read = ReadJsonAs<T>(*tree);
+        if (!read)
             engine::Log::Warningf("Json: cannot read {} ({}); using the default", what.empty() ? "a value" : what,
-                                  e.what());
-            return std::nullopt;
-        }
+                                  read.error.Message());
+        return std::move(read.value);
     }
 };
 

@@ -1,100 +1,58 @@
 #pragma once
-// Strict member reading for from_json: a member that is absent keeps the value
-// the record was built with, one of the wrong kind (text for a number, a number
-// for a bool) throws, so IJsonService::FromJson gives the caller's default.
+// A record's JSON members, listed once: the same list writes the record (in the
+// list's order, which is its declaration order) and reads it back through the
+// strict reader of core/, so a member of the wrong kind makes the whole record
+// unreadable and names itself in the error.
+#include "core/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
-#include <limits>
-#include <map>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <type_traits>
-#include <vector>
+#include <tuple>
 
 namespace Kelvo {
 
-class JsonReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+template <class T, class V> struct JsonMember {
+    const char* name;
+    V T::*field;
 };
 
-namespace json_detail {
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsStringMap : std::false_type {};
-template <class T, class C, class A> struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+template <class T, class V> constexpr JsonMember<T, V> Member(const char* name, V T::*field) { return {name, field}; }
 
-[[noreturn]] inline void Fail(const std::string& path, const char* wanted, const nlohmann::ordered_json& j) {
-    throw JsonReadError("\"" + path + "\" should be " + wanted + ", not " + j.type_name());
+namespace json_detail {
+template <class V> nlohmann::ordered_json ToJsonValue(const V& value) {
+    if constexpr (IsOptional<V>::value)
+        return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    else
+        return nlohmann::ordered_json(value);
 }
 } // namespace json_detail
 
-template <class V> void ReadJsonValue(const nlohmann::ordered_json& j, V& out, const std::string& path) {
-    using namespace json_detail;
-    if constexpr (std::is_same_v<V, bool>) {
-        if (!j.is_boolean()) Fail(path, "a boolean", j);
-        out = j.get<bool>();
-    } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
-        using I = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
-        if (!j.is_number_integer()) Fail(path, "an integer", j);
-        bool fits = j.is_number_unsigned()
-                        ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<I>::max())
-                        : j.get<long long>() >= static_cast<long long>(std::numeric_limits<I>::min()) &&
-                              j.get<long long>() <= static_cast<long long>(std::numeric_limits<I>::max());
-        if (!fits) throw JsonReadError("\"" + path + "\" is out of range");
-        out = static_cast<V>(j.get<I>());
-    } else if constexpr (std::is_floating_point_v<V>) {
-        if (!j.is_number()) Fail(path, "a number", j);
-        const double d = j.get<double>();
-        // Narrowing a double beyond the type's range is undefined, not infinity.
-        if (d > static_cast<double>(std::numeric_limits<V>::max()) ||
-            d < -static_cast<double>(std::numeric_limits<V>::max()))
-            throw JsonReadError("\"" + path + "\" is out of range");
-        out = static_cast<V>(d);
-    } else if constexpr (std::is_same_v<V, std::string>) {
-        if (!j.is_string()) Fail(path, "a string", j);
-        out = j.get<std::string>();
-    } else if constexpr (IsOptional<V>::value) {
-        if (j.is_null()) {
-            out.reset();
-        } else {
-            typename V::value_type inner{};
-            ReadJsonValue(j, inner, path);
-            out = std::move(inner);
-        }
-    } else if constexpr (IsVector<V>::value) {
-        if (!j.is_array()) Fail(path, "an array", j);
-        V items;
-        items.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            typename V::value_type item{};
-            ReadJsonValue(j[i], item, path + "[" + std::to_string(i) + "]");
-            items.push_back(std::move(item));
-        }
-        out = std::move(items);
-    } else if constexpr (IsStringMap<V>::value) {
-        if (!j.is_object()) Fail(path, "an object", j);
-        V items;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            typename V::mapped_type item{};
-            ReadJsonValue(it.value(), item, path + "." + it.key());
-            items.emplace(it.key(), std::move(item));
-        }
-        out = std::move(items);
-    } else {
-        if (!j.is_object()) Fail(path, "an object", j);
-        j.get_to(out);
-    }
+/// Every member of the list, in order; optionals absent as null.
+template <class T, class... V>
+void WriteMembers(nlohmann::ordered_json& j, const T& record, const std::tuple<JsonMember<T, V>...>& members) {
+    j = nlohmann::ordered_json::object();
+    std::apply([&](const auto&... m) { ((j[m.name] = json_detail::ToJsonValue(record.*(m.field))), ...); }, members);
 }
 
-/// Reads object[name] into out when present; leaves out as it is when absent.
+/// The members present in j; absent ones keep what record holds. Throws JsonReadError.
+template <class T, class... V>
+void ReadMembers(const nlohmann::ordered_json& j, T& record, const std::tuple<JsonMember<T, V>...>& members) {
+    const JsonObject object(j);
+    std::apply([&](const auto&... m) { (object.Optional(m.name, record.*(m.field)), ...); }, members);
+}
+
+/// Whether j holds at least one member of the list: an object with none of them
+/// is not a record of this kind.
+template <class T, class... V>
+bool HasAnyMember(const nlohmann::ordered_json& j, const std::tuple<JsonMember<T, V>...>& members) {
+    if (!j.is_object()) return false;
+    return std::apply([&](const auto&... m) { return (j.contains(m.name) || ...); }, members);
+}
+
+/// One member read by hand: object[name] into out when present. Throws JsonReadError.
 template <class V> void ReadMember(const nlohmann::ordered_json& object, const char* name, V& out) {
-    if (!object.is_object()) json_detail::Fail(name, "inside an object", object);
-    auto it = object.find(name);
-    if (it != object.end()) ReadJsonValue(*it, out, name);
+    JsonObject(object).Optional(name, out);
 }
 
 } // namespace Kelvo

@@ -12,12 +12,10 @@ std::string JsonModule::Write(const nlohmann::ordered_json& tree) const {
 }
 
 std::optional<nlohmann::ordered_json> JsonModule::Parse(std::string_view text, std::string_view what) const {
-    nlohmann::ordered_json tree = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
-    if (tree.is_discarded()) {
-        engine::Log::Warningf("Json: {} is not valid JSON; using the default", what.empty() ? "a value" : what);
-        return std::nullopt;
-    }
-    return tree;
+    JsonResult<nlohmann::ordered_json> tree = ParseJson(text);
+    if (!tree)
+        engine::Log::Warningf("Json: {} {}; using the default", what.empty() ? "a value" : what, tree.error.detail);
+    return std::move(tree.value);
 }
 
 } // namespace Kelvo

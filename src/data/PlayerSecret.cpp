@@ -5,18 +5,30 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <tuple>
 
 namespace Kelvo {
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-template <class T> Json Nullable(const std::optional<T>& value) { return value ? Json(*value) : Json(nullptr); }
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Operations
+
+namespace {
+int Clamped(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
+int SaturatingAdd(int a, int b) { return Clamped(static_cast<std::int64_t>(a) + b); }
+
+int LevelModePlayInfo::GetSessionCount(int session) const {
+    return Clamped(static_cast<std::int64_t>(session) - sessionStart + 1);
+}
+
+int PlayerSecret::LevelSessionCount() const { return Clamped(static_cast<std::int64_t>(session) - sessionStartLevel + 1); }
 
 int ShopBackground::GetAdsCount(const std::string& itemID) const {
     return static_cast<int>(std::count(ads.begin(), ads.end(), itemID));
@@ -24,7 +36,7 @@ int ShopBackground::GetAdsCount(const std::string& itemID) const {
 
 bool LevelModePlayInfo::UpdateNewLevel(const PlayerSecret& player) {
     levelTracking = level;
-    ++countPlayLevel;
+    countPlayLevel = SaturatingAdd(countPlayLevel, 1);
     levelUnlock = std::max(levelUnlock, level);
     countMove = 0;
     if (levelFirstTime == level) return false;
@@ -75,7 +87,8 @@ LevelModePlayInfo& PlayerSecret::NormalMode() {
 }
 
 int PlayerSecret::GetLevelTracking() {
-    return NormalMode().levelTracking + bossMode.levelTracking + specialMode.levelTracking - 1;
+    return Clamped(static_cast<std::int64_t>(NormalMode().levelTracking) + bossMode.levelTracking +
+                   specialMode.levelTracking - 1);
 }
 
 void PlayerSecret::CheatSetLevel(int normalLevel) {
@@ -96,132 +109,100 @@ void PlayerSecret::SetBossLevel(int normalLevel) {
 }
 
 // ---------------------------------------------------------------------------
-// JSON
+// JSON: each record's members, listed once in declaration order.
+
+namespace {
+
+constexpr auto PLAYER_DATA_MEMBERS = std::tuple{
+    Member("minorTubeLevel", &WSP::PlayerData::minorTubeLevel),
+    Member("numberAddTube", &WSP::PlayerData::numberAddTube),
+    Member("numberUndo", &WSP::PlayerData::numberUndo),
+};
+
+constexpr auto GIFT_BOX_MEMBERS = std::tuple{
+    Member("progress", &GiftBoxData::progress),
+    Member("count", &GiftBoxData::count),
+};
+
+constexpr auto SHOP_BACKGROUND_MEMBERS = std::tuple{
+    Member("select", &ShopBackground::select),
+    Member("unlock", &ShopBackground::unlock),
+    Member("preUnlock", &ShopBackground::preUnlock),
+    Member("ads", &ShopBackground::ads),
+};
+
+constexpr auto COOLDOWN_TIME_MEMBERS = std::tuple{
+    Member("shopAdsGold", &CooldownTime::shopAdsGold),
+};
+
+constexpr auto LEVEL_MODE_MEMBERS = std::tuple{
+    Member("level", &LevelModePlayInfo::level),
+    Member("levelUnlock", &LevelModePlayInfo::levelUnlock),
+    Member("levelTracking", &LevelModePlayInfo::levelTracking),
+    Member("levelFirstTime", &LevelModePlayInfo::levelFirstTime),
+    Member("levelCompleteFirstTime", &LevelModePlayInfo::levelCompleteFirstTime),
+    Member("sessionStart", &LevelModePlayInfo::sessionStart),
+    Member("countPlayLevel", &LevelModePlayInfo::countPlayLevel),
+    Member("countMove", &LevelModePlayInfo::countMove),
+};
+
+constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
+    Member("lastTickPlayTime", &PlayerSecret::lastTickPlayTime),
+    Member("startTickPlayTime", &PlayerSecret::startTickPlayTime),
+    Member("lastVersion", &PlayerSecret::lastVersion),
+    Member("session", &PlayerSecret::session),
+    Member("isNoAds", &PlayerSecret::isNoAds),
+    Member("gold", &PlayerSecret::gold),
+    Member("level", &PlayerSecret::level),
+    Member("levelTracking", &PlayerSecret::levelTracking),
+    Member("levelFirstTime", &PlayerSecret::levelFirstTime),
+    Member("countPlayLevel", &PlayerSecret::countPlayLevel),
+    Member("sessionStartLevel", &PlayerSecret::sessionStartLevel),
+    Member("dictUserVersion", &PlayerSecret::dictUserVersion),
+    Member("isSoundOn", &PlayerSecret::isSoundOn),
+    Member("isVibrateOn", &PlayerSecret::isVibrateOn),
+    Member("wsp", &PlayerSecret::wsp),
+    Member("giftBox", &PlayerSecret::giftBox),
+    Member("shopBG", &PlayerSecret::shopBG),
+    Member("gameMode", &PlayerSecret::gameMode),
+    Member("gameModeTracking", &PlayerSecret::gameModeTracking),
+    Member("normalMode", &PlayerSecret::normalMode),
+    Member("specialMode", &PlayerSecret::specialMode),
+    Member("bossMode", &PlayerSecret::bossMode),
+    Member("cooldownTime", &PlayerSecret::cooldownTime),
+};
+
+} // namespace
 
 namespace WSP {
-void to_json(Json& j, const PlayerData& v) {
-    j = Json::object();
-    j["minorTubeLevel"] = v.minorTubeLevel;
-    j["numberAddTube"] = v.numberAddTube;
-    j["numberUndo"] = v.numberUndo;
-}
-
-void from_json(const Json& j, PlayerData& v) {
-    ReadMember(j, "minorTubeLevel", v.minorTubeLevel);
-    ReadMember(j, "numberAddTube", v.numberAddTube);
-    ReadMember(j, "numberUndo", v.numberUndo);
-}
+void to_json(Json& j, const PlayerData& v) { WriteMembers(j, v, PLAYER_DATA_MEMBERS); }
+void from_json(const Json& j, PlayerData& v) { ReadMembers(j, v, PLAYER_DATA_MEMBERS); }
 } // namespace WSP
 
-void to_json(Json& j, const GiftBoxData& v) {
-    j = Json::object();
-    j["progress"] = v.progress;
-    j["count"] = v.count;
-}
+void to_json(Json& j, const GiftBoxData& v) { WriteMembers(j, v, GIFT_BOX_MEMBERS); }
+void from_json(const Json& j, GiftBoxData& v) { ReadMembers(j, v, GIFT_BOX_MEMBERS); }
 
-void from_json(const Json& j, GiftBoxData& v) {
-    ReadMember(j, "progress", v.progress);
-    ReadMember(j, "count", v.count);
-}
+void to_json(Json& j, const ShopBackground& v) { WriteMembers(j, v, SHOP_BACKGROUND_MEMBERS); }
+void from_json(const Json& j, ShopBackground& v) { ReadMembers(j, v, SHOP_BACKGROUND_MEMBERS); }
 
-void to_json(Json& j, const ShopBackground& v) {
-    j = Json::object();
-    j["select"] = Nullable(v.select);
-    j["unlock"] = v.unlock;
-    j["preUnlock"] = v.preUnlock;
-    j["ads"] = v.ads;
-}
+void to_json(Json& j, const CooldownTime& v) { WriteMembers(j, v, COOLDOWN_TIME_MEMBERS); }
+void from_json(const Json& j, CooldownTime& v) { ReadMembers(j, v, COOLDOWN_TIME_MEMBERS); }
 
-void from_json(const Json& j, ShopBackground& v) {
-    ReadMember(j, "select", v.select);
-    ReadMember(j, "unlock", v.unlock);
-    ReadMember(j, "preUnlock", v.preUnlock);
-    ReadMember(j, "ads", v.ads);
-}
-
-void to_json(Json& j, const CooldownTime& v) {
-    j = Json::object();
-    j["shopAdsGold"] = v.shopAdsGold;
-}
-
-void from_json(const Json& j, CooldownTime& v) {
-    ReadMember(j, "shopAdsGold", v.shopAdsGold);
-}
-
-void to_json(Json& j, const LevelModePlayInfo& v) {
-    j = Json::object();
-    j["level"] = v.level;
-    j["levelUnlock"] = v.levelUnlock;
-    j["levelTracking"] = v.levelTracking;
-    j["levelFirstTime"] = v.levelFirstTime;
-    j["levelCompleteFirstTime"] = v.levelCompleteFirstTime;
-    j["sessionStart"] = v.sessionStart;
-    j["countPlayLevel"] = v.countPlayLevel;
-    j["countMove"] = v.countMove;
-}
-
+void to_json(Json& j, const LevelModePlayInfo& v) { WriteMembers(j, v, LEVEL_MODE_MEMBERS); }
 void from_json(const Json& j, LevelModePlayInfo& v) {
-    ReadMember(j, "level", v.level);
-    ReadMember(j, "levelUnlock", v.levelUnlock);
-    ReadMember(j, "levelTracking", v.levelTracking);
-    ReadMember(j, "levelFirstTime", v.levelFirstTime);
-    ReadMember(j, "levelCompleteFirstTime", v.levelCompleteFirstTime);
-    ReadMember(j, "sessionStart", v.sessionStart);
-    ReadMember(j, "countPlayLevel", v.countPlayLevel);
-    ReadMember(j, "countMove", v.countMove);
+    ReadMembers(j, v, LEVEL_MODE_MEMBERS);
+    // Level numbers count from 1; a lower one (a hand-edited save) would index before the first level.
+    v.level = std::max(v.level, 1);
 }
 
-void to_json(Json& j, const PlayerSecret& v) {
-    j = Json::object();
-    j["lastTickPlayTime"] = v.lastTickPlayTime;
-    j["startTickPlayTime"] = v.startTickPlayTime;
-    j["lastVersion"] = Nullable(v.lastVersion);
-    j["session"] = v.session;
-    j["isNoAds"] = v.isNoAds;
-    j["gold"] = v.gold;
-    j["level"] = v.level;
-    j["levelTracking"] = v.levelTracking;
-    j["levelFirstTime"] = v.levelFirstTime;
-    j["countPlayLevel"] = v.countPlayLevel;
-    j["sessionStartLevel"] = v.sessionStartLevel;
-    j["dictUserVersion"] = v.dictUserVersion;
-    j["isSoundOn"] = v.isSoundOn;
-    j["isVibrateOn"] = v.isVibrateOn;
-    j["wsp"] = v.wsp;
-    j["giftBox"] = v.giftBox;
-    j["shopBG"] = v.shopBG;
-    j["gameMode"] = Nullable(v.gameMode);
-    j["gameModeTracking"] = Nullable(v.gameModeTracking);
-    j["normalMode"] = Nullable(v.normalMode);
-    j["specialMode"] = v.specialMode;
-    j["bossMode"] = v.bossMode;
-    j["cooldownTime"] = v.cooldownTime;
-}
-
+void to_json(Json& j, const PlayerSecret& v) { WriteMembers(j, v, PLAYER_SECRET_MEMBERS); }
 void from_json(const Json& j, PlayerSecret& v) {
-    ReadMember(j, "lastTickPlayTime", v.lastTickPlayTime);
-    ReadMember(j, "startTickPlayTime", v.startTickPlayTime);
-    ReadMember(j, "lastVersion", v.lastVersion);
-    ReadMember(j, "session", v.session);
-    ReadMember(j, "isNoAds", v.isNoAds);
-    ReadMember(j, "gold", v.gold);
-    ReadMember(j, "level", v.level);
-    ReadMember(j, "levelTracking", v.levelTracking);
-    ReadMember(j, "levelFirstTime", v.levelFirstTime);
-    ReadMember(j, "countPlayLevel", v.countPlayLevel);
-    ReadMember(j, "sessionStartLevel", v.sessionStartLevel);
-    ReadMember(j, "dictUserVersion", v.dictUserVersion);
-    ReadMember(j, "isSoundOn", v.isSoundOn);
-    ReadMember(j, "isVibrateOn", v.isVibrateOn);
-    ReadMember(j, "wsp", v.wsp);
-    ReadMember(j, "giftBox", v.giftBox);
-    ReadMember(j, "shopBG", v.shopBG);
-    ReadMember(j, "gameMode", v.gameMode);
-    ReadMember(j, "gameModeTracking", v.gameModeTracking);
-    ReadMember(j, "normalMode", v.normalMode);
-    ReadMember(j, "specialMode", v.specialMode);
-    ReadMember(j, "bossMode", v.bossMode);
-    ReadMember(j, "cooldownTime", v.cooldownTime);
+    // {} and other objects of none of these members are not a save of ours; reading
+    // them as a fresh record would hide that something else was stored.
+    if (j.is_object() && !HasAnyMember(j, PLAYER_SECRET_MEMBERS))
+        throw JsonReadError(JsonError{JsonProblem::Invalid, {}, "holds none of the player record's members"});
+    ReadMembers(j, v, PLAYER_SECRET_MEMBERS);
+    v.level = std::max(v.level, 1);
 }
 
 } // namespace Kelvo

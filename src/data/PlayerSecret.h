@@ -17,6 +17,10 @@ namespace Kelvo {
 
 class PlayerSecret;
 
+/// a + b held to the int range: counters read from a save may already sit at the
+/// top, and one more must not overflow.
+int SaturatingAdd(int a, int b);
+
 namespace WSP {
 /// Ball-sort booster state.
 struct PlayerData {
@@ -62,7 +66,8 @@ struct LevelModePlayInfo {
 
     /// Bookkeeping of a level start. True when this level is started for the first time.
     bool UpdateNewLevel(const PlayerSecret& player);
-    int GetSessionCount(int session) const { return session - sessionStart + 1; }
+    /// session - sessionStart + 1, held to the int range.
+    int GetSessionCount(int session) const;
 };
 
 class PlayerSecret : public IData {
@@ -96,7 +101,10 @@ public:
     CooldownTime cooldownTime;
 
     bool IsFirstTime() const { return session == 1; }
-    int LevelSessionCount() const { return session - sessionStartLevel + 1; }
+    /// session - sessionStartLevel + 1, held to the int range.
+    int LevelSessionCount() const;
+    /// One more process start; a save already at the top stays there.
+    void CountSession() { session = SaturatingAdd(session, 1); }
 
     /// Records the AB-test version applied under `version`; without isForceSet an
     /// existing entry is kept.
@@ -127,8 +135,8 @@ private:
 
 // JSON (ordered_json): members in declaration order; reading assigns only the members
 // present, so absent ones keep the values already in the target; unknown members are
-// ignored; a member of the wrong type throws (JsonReadError), so IJsonService::FromJson
-// refuses the whole record.
+// ignored; a member of the wrong type, or an object with none of the record's members,
+// throws (JsonReadError), so the whole record is refused. A level below 1 reads as 1.
 void to_json(nlohmann::ordered_json& j, const GiftBoxData& v);
 void from_json(const nlohmann::ordered_json& j, GiftBoxData& v);
 void to_json(nlohmann::ordered_json& j, const ShopBackground& v);

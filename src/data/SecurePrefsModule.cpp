@@ -51,6 +51,8 @@ std::string SecurePrefsModule::GetString(const std::string& key, const std::stri
     return value.empty() ? defaultValue : value;
 }
 
+StoredValue SecurePrefsModule::ReadStored(const std::string& key) { return SecurityPrefs::ReadSecurityValue(key); }
+
 void SecurePrefsModule::Save() { engine::PlayerPrefs::Save(); }
 void SecurePrefsModule::Load(std::function<void()>) {}
 bool SecurePrefsModule::HasKey(const std::string& key) { return !SecurityPrefs::GetSecurityValue(key).empty(); }

@@ -21,6 +21,9 @@ public:
     float GetFloat(const std::string& key, float defaultValue) override;
     /// An empty stored text counts as absent.
     std::string GetString(const std::string& key, const std::string& defaultValue) override;
+    /// Unreadable covers an entry that does not decrypt or fails its digest; raw is the
+    /// cipher text as stored.
+    StoredValue ReadStored(const std::string& key) override;
     void Save() override;
     void Load(std::function<void()> callback) override;
     /// True only when the value decrypts and passes its digest.

@@ -2,10 +2,13 @@
 
 #include "data/BuildSettings.h"
 #include "data/Crypto.h"
+#include "data/IDataService.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 namespace Kelvo {
 
@@ -85,22 +88,53 @@ void SecurityPrefs::SetSecurityValue(const std::string& key, const std::string& 
     engine::PlayerPrefs::SetString(SecureKey(key), Encrypt(value + MakeHash(value)));
 }
 
-std::string SecurityPrefs::GetSecurityValue(const std::string& key) {
-    if (!IsReady()) return {};
-    std::string stored = engine::PlayerPrefs::GetString(SecureKey(key), std::string());
-    if (stored.empty()) return {};
-    auto plain = Decrypt(stored);
+StoredValue SecurityPrefs::ReadSecurityValue(const std::string& key) {
+    using State = StoredValue::State;
+    StoredValue out;
+    if (!IsReady()) return out;
+    std::optional<engine::PrefValue> entry = engine::PlayerPrefs::Get(SecureKey(key));
+    if (!entry) return out;
+    const std::string* stored = std::get_if<std::string>(&*entry);
+    if (!stored) {
+        out.state = State::Unreadable;
+        out.why = std::string("holds a number where its cipher text belongs");
+        std::visit([&](const auto& v) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::string>) out.raw = std::to_string(v);
+        }, *entry);
+        return out;
+    }
+    if (stored->empty()) return out;
+    out.raw = *stored;
+    auto plain = Decrypt(*stored);
     if (!plain) {
-        engine::Log::Warningf("SecurityPrefs: the stored value of \"{}\" does not decrypt; treated as absent", key);
+        out.state = State::Unreadable;
+        out.why = "does not decrypt";
+        return out;
+    }
+    const std::size_t hashLen = static_cast<std::size_t>(_hashLen);
+    if (plain->size() < hashLen) {
+        out.state = State::Unreadable;
+        out.why = "is shorter than its digest";
+        return out;
+    }
+    std::string value = plain->substr(0, plain->size() - hashLen);
+    if (MakeHash(value) != std::string_view(*plain).substr(plain->size() - hashLen)) {
+        out.state = State::Unreadable;
+        out.why = "fails its digest";
+        return out;
+    }
+    out.state = State::Readable;
+    out.value = std::move(value);
+    return out;
+}
+
+std::string SecurityPrefs::GetSecurityValue(const std::string& key) {
+    StoredValue stored = ReadSecurityValue(key);
+    if (stored.state == StoredValue::State::Unreadable) {
+        engine::Log::Warningf("SecurityPrefs: the stored value of \"{}\" {}; treated as absent", key, stored.why);
         return {};
     }
-    const std::size_t valueSize = plain->size() < static_cast<std::size_t>(_hashLen) ? 0 : plain->size() - _hashLen;
-    std::string value = plain->substr(0, valueSize);
-    if (plain->size() < static_cast<std::size_t>(_hashLen) || MakeHash(value) != std::string_view(*plain).substr(valueSize)) {
-        engine::Log::Warningf("SecurityPrefs: the stored value of \"{}\" fails its digest; treated as absent", key);
-        return {};
-    }
-    return value;
+    return stored.value;
 }
 
 } // namespace Kelvo

@@ -13,6 +13,7 @@
 namespace Kelvo {
 
 struct SecurePrefsSecrets;
+struct StoredValue;
 
 class SecurityPrefs {
 public:
@@ -42,8 +43,13 @@ public:
     static std::string SecureKey(const std::string& key);
     /// Without key material nothing is written (the failure was logged at start-up).
     static void SetSecurityValue(const std::string& key, const std::string& value);
-    /// The stored value, or empty when missing, undecodable or failing its digest.
+    /// The stored value, or empty when missing, undecodable or failing its digest
+    /// (the last two logged).
     static std::string GetSecurityValue(const std::string& key);
+
+    /// What one key holds, told apart without a log line: for callers that must keep
+    /// an unreadable value rather than let the next save overwrite it.
+    static StoredValue ReadSecurityValue(const std::string& key);
 
 private:
     static bool s_Ready;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real window under Xvfb: start the game, click the first tube, and see its
-# top ball lifted above the tube in a screenshot of the screen.
+# top ball lifted above the tube in a screenshot of the screen; then end it with
+# SIGTERM, as a session manager would, and find the session saved.
 set -euo pipefail
 kelvo=$1
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || ! [ -x /usr/bin/import ]; then
@@ -25,8 +26,10 @@ sleep 1.5
 xdotool mousemove 78 480 click 1
 sleep 1
 /usr/bin/import -window root "$work/after.png"
-kill \$game
-wait \$game || true
+kill -TERM \$game
+code=0
+wait \$game || code=\$?
+echo \$code > "$work/exit-code"
 INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 
@@ -36,4 +39,11 @@ after=$(mean "$work/after.png")
 echo "lift point brightness before $before, after $after"
 python3 -c "import sys; sys.exit(0 if abs($after - $before) > 0.05 else 1)" || {
   echo "FAIL: nothing appeared above the tube"; cat "$work/game.log"; exit 1; }
+[ "$(cat "$work/exit-code")" = 0 ] || { echo "FAIL: SIGTERM ended the game with code $(cat "$work/exit-code")"; cat "$work/game.log"; exit 1; }
+root=$(cd "$(dirname "$0")/../.." && pwd)
+"$kelvo" prefs dump --data-dir "$work/data" > "$work/dump.jsonl"
+python3 "$root/tools/read_player_data.py" "$root/assets/config/build_settings.json" < "$work/dump.jsonl" > "$work/record.json" \
+  || { echo "FAIL: nothing was saved when SIGTERM ended the game"; exit 1; }
+python3 -c "import json,sys; sys.exit(0 if json.load(open(sys.argv[1]))['session'] == 1 else 1)" "$work/record.json" \
+  || { echo "FAIL: the saved session count is not 1"; exit 1; }
 echo "1 passed, 0 failed"

@@ -48,6 +48,9 @@ public:
     std::vector<engine::PrefEntry> Entries() const override { return m_Inner->Entries(); }
     bool IsPersistent() const override { return m_Inner->IsPersistent(); }
     std::string Location() const override { return m_Inner->Location(); }
+    bool HasUnsavedChanges() const override { return m_Inner->HasUnsavedChanges(); }
+    bool IsReadOnly() const override { return m_Inner->IsReadOnly(); }
+    void SetClosing(bool closing) override { m_Inner->SetClosing(closing); }
 
     std::map<std::string, int> sets;
     int saves = 0;
@@ -263,15 +266,95 @@ TEST_F(DataControllerTest, CheatResetSavesNothingAndTheNextStartIsFresh) {
     EXPECT_EQ(Player()->gold, 0);
 }
 
-TEST_F(DataControllerTest, UnreadableStoredRecordGivesTheDefaultWithALogLine) {
-    Secure().SetString(DataController::PLAYER_DATA_KEY, R"({"session": 4, "gold": "x"})");
+TEST_F(DataControllerTest, UnreadableRecordIsSetAsideBeforeAnythingOverwritesIt) {
+    const std::string json = R"({"session":4,"gold":900})";
+    std::string flipped = SecurityPrefs::Encrypt(json + SecurityPrefs::MakeHash(json));
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    const std::string badDigest = SecurityPrefs::MakeHash(json + "x");
+    const struct Case {
+        const char* name;
+        std::string stored; // the preferences entry as it sits in the file
+        const char* why;    // a part of the log line
+    } cases[] = {
+        {"a byte of the cipher text flipped", flipped, "PlayerData"},
+        {"not Base64", "@@not base64@@", "does not decrypt"},
+        {"digest fails", SecurityPrefs::Encrypt(json + badDigest), "fails its digest"},
+        {"level as text", SecurityPrefs::Encrypt(R"({"level":"7"})" + SecurityPrefs::MakeHash(R"({"level":"7"})")),
+         "level should be an integer, not string"},
+        {"level not whole", SecurityPrefs::Encrypt(R"({"level":7.9})" + SecurityPrefs::MakeHash(R"({"level":7.9})")),
+         "level should be an integer"},
+        {"session beyond int", SecurityPrefs::Encrypt(R"({"session":1e20})" + SecurityPrefs::MakeHash(R"({"session":1e20})")),
+         "session should be an integer"},
+        {"null", SecurityPrefs::Encrypt("null" + SecurityPrefs::MakeHash("null")), "not null"},
+        {"empty object", SecurityPrefs::Encrypt("{}" + SecurityPrefs::MakeHash("{}")), "none of the player record"},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = failures++ % DataController::KEPT_UNREADABLE + 1;
+        engine::PlayerPrefs::SetString(PlayerDataKey(), c.stored);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        world.Restart();
+        LogCapture log;
+        StartProcess();
+        EXPECT_EQ(Player()->session, 1) << "an unreadable record reads as absent";
+        std::vector<std::string> problems;
+        for (const auto& line : log.Texts())
+            if (line.find("PlayerData") != std::string::npos && line.find("Application.version") == std::string::npos)
+                problems.push_back(line);
+        ASSERT_EQ(problems.size(), 1u) << "one line naming what failed";
+        EXPECT_NE(problems[0].find(c.why), std::string::npos) << problems[0];
+        const std::string backupKey = DataController::UnreadableKey(DataController::PLAYER_DATA_KEY, n);
+        EXPECT_NE(problems[0].find(backupKey), std::string::npos) << problems[0];
+
+        // Saved over, and the process gone: the stored text is still there, word for word.
+        world.StepFrames(1);
+        probe->savesToRaise = 1;
+        world.StepFrames(1);
+        RestartProcess();
+        auto backup = nlohmann::ordered_json::parse(Secure().GetString(backupKey, "{}"));
+        EXPECT_EQ(backup.value("stored", ""), c.stored);
+        EXPECT_NE(backup.value("why", "").find(c.name == std::string("a byte of the cipher text flipped") ? "" : c.why),
+                  std::string::npos);
+        EXPECT_FALSE(backup.value("time", "").empty());
+        EXPECT_EQ(Player()->session, 2) << "the new record was saved over the unreadable one";
+    }
+}
+
+TEST_F(DataControllerTest, OnlyTheNewestUnreadableRecordsAreKept) {
+    const int failures = DataController::KEPT_UNREADABLE + 2;
+    for (int i = 1; i <= failures; ++i) {
+        engine::PlayerPrefs::SetString(PlayerDataKey(), "damaged-" + std::to_string(i));
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        RestartProcess();
+    }
+    std::vector<std::string> kept;
+    for (int slot = 1; slot <= DataController::KEPT_UNREADABLE; ++slot) {
+        auto backup = nlohmann::ordered_json::parse(
+            Secure().GetString(DataController::UnreadableKey(DataController::PLAYER_DATA_KEY, slot), "{}"));
+        kept.push_back(backup.value("stored", ""));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"damaged-6", "damaged-7", "damaged-3", "damaged-4", "damaged-5"}));
+}
+
+TEST_F(DataControllerTest, EmptyRecordAfterAResetStartsFreshWithALogLine) {
+    Secure().SetString(DataController::PLAYER_DATA_KEY, "");
     Secure().Save();
     world.Restart();
     LogCapture log;
     StartProcess();
     EXPECT_EQ(Player()->session, 1);
-    EXPECT_EQ(Player()->gold, 0);
-    EXPECT_TRUE(log.Has("PlayerData")) << "the failed read is logged";
+    EXPECT_TRUE(log.Has("\"PlayerData\" is empty"));
+    EXPECT_EQ(Secure().GetString(DataController::UnreadableKey(DataController::PLAYER_DATA_KEY, 1), ""), "")
+        << "nothing to keep";
+}
+
+TEST_F(DataControllerTest, SessionCountOfAForgedRecordStaysAtTheTop) {
+    Secure().SetString(DataController::PLAYER_DATA_KEY, R"({"session":2147483647,"level":0})");
+    Secure().Save();
+    RestartProcess();
+    EXPECT_EQ(Player()->session, 2147483647);
+    EXPECT_EQ(Player()->level, 1);
 }
 
 TEST_F(DataControllerTest, AutoSaveObjectsAreWrittenByEverySaveAndLoadDataReadsThem) {

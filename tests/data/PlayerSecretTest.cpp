@@ -258,15 +258,19 @@ TEST(PlayerSecret, EveryFieldSurvivesWriteAndRead) {
 TEST(PlayerSecret, MemberOfTheWrongTypeMakesTheRecordUnreadable) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"gold": "x"})", "gold"},
+        {R"({"level": "7"})", "level"},
+        {R"({"level": 7.9})", "level"},
+        {R"({"session": 1e20})", "session"},
         {R"({"session": 1.5})", "session"},
         {R"({"gold": 99999999999})", "gold"},
         {R"({"isSoundOn": 1})", "isSoundOn"},
         {R"({"lastVersion": 5})", "lastVersion"},
-        {R"({"wsp": {"numberUndo": true}})", "numberUndo"},
+        {R"({"wsp": {"numberUndo": true}})", "wsp.numberUndo"},
+        {R"({"normalMode": {"level": "3"}})", "normalMode.level"},
         {R"({"wsp": null})", "wsp"},
         {R"({"normalMode": 3})", "normalMode"},
         {R"({"dictUserVersion": {"1.0": 5}})", "dictUserVersion"},
-        {R"({"shopBG": {"unlock": ["a", 1]}})", "unlock"},
+        {R"({"shopBG": {"unlock": ["a", 1]}})", "shopBG.unlock[1]"},
         {R"({"startTickPlayTime": -1e30})", "startTickPlayTime"},
         {R"([1, 2])", ""},
     };
@@ -279,4 +283,49 @@ TEST(PlayerSecret, MemberOfTheWrongTypeMakesTheRecordUnreadable) {
         EXPECT_NE(lines[0].find("PlayerData"), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(member), std::string::npos) << lines[0];
     }
+}
+
+TEST(PlayerSecret, CountersReadFromASaveSaturateInsteadOfOverflowing) {
+    std::optional<PlayerSecret> read = Read(R"({"session": 2147483647, "sessionStartLevel": -2147483648,
+        "normalMode": {"levelTracking": 2147483647, "countPlayLevel": 2147483647, "sessionStart": -2147483648},
+        "bossMode": {"levelTracking": 2147483647}, "specialMode": {"levelTracking": 2147483647}})");
+    ASSERT_TRUE(read.has_value());
+    PlayerSecret& p = *read;
+    p.CountSession();
+    EXPECT_EQ(p.session, INT_MAX);
+    EXPECT_EQ(p.LevelSessionCount(), INT_MAX);
+    EXPECT_EQ(p.normalMode->GetSessionCount(p.session), INT_MAX);
+    EXPECT_EQ(p.GetLevelTracking(), INT_MAX);
+    p.normalMode->level = p.normalMode->levelFirstTime; // a retry counts the play again
+    EXPECT_FALSE(p.normalMode->UpdateNewLevel(p));
+    EXPECT_EQ(p.normalMode->countPlayLevel, INT_MAX);
+
+    p.bossMode.levelTracking = INT_MIN;
+    p.specialMode.levelTracking = INT_MIN;
+    p.normalMode->levelTracking = 0;
+    EXPECT_EQ(p.GetLevelTracking(), INT_MIN);
+    EXPECT_EQ(SaturatingAdd(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(SaturatingAdd(40, 2), 42);
+}
+
+TEST(PlayerSecret, StoredLevelBelowOneReadsAsOne) {
+    std::optional<PlayerSecret> read = Read(R"({"level": -4, "normalMode": {"level": 0},
+        "specialMode": {"level": -2147483648}, "bossMode": {"level": 3}})");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->level, 1);
+    EXPECT_EQ(read->normalMode->level, 1);
+    EXPECT_EQ(read->specialMode.level, 1);
+    EXPECT_EQ(read->bossMode.level, 3);
+
+    std::optional<PlayerSecret> legacy = Read(R"({"level": 0, "session": 2})");
+    ASSERT_TRUE(legacy.has_value());
+    EXPECT_EQ(legacy->GetLevelModePlayInfo("NORMAL").level, 1) << "normalMode built from the legacy level";
+}
+
+TEST(PlayerSecret, ObjectWithNoneOfItsMembersIsNotARecord) {
+    LogCapture log;
+    EXPECT_FALSE(Read("{}").has_value());
+    EXPECT_FALSE(Read(R"({"someOtherRecord": 1})").has_value());
+    EXPECT_EQ(log.Texts().size(), 2u);
+    EXPECT_TRUE(Read(R"({"gold": 3})").has_value()) << "one known member is an older record";
 }

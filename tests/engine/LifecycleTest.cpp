@@ -1,9 +1,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,6 +169,69 @@ TEST_F(Lifecycle, PauseAndQuitReachActiveBehaviours) {
     world.StepFrames(1);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Pause", "a.Resume", "a.Quit"}));
     EXPECT_TRUE(world.app().isQuitting());
+}
+
+TEST_F(Lifecycle, AnEndedRunHearsQuitOnceHoweverItEnded) {
+    struct Case {
+        const char* name;
+        void (*run)(App& app);
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a frame count", [](App& app) { app.RunFrames(3); }, {"a.Quit"}},
+        {"a time", [](App& app) { app.RunSeconds(0.5); }, {"a.Quit"}},
+        {"a pause pending at the end",
+         [](App& app) {
+             app.RunFrames(2);
+             app.NotifyPause(true);
+         },
+         {"a.Pause", "a.Quit"}},
+        {"SIGTERM", [](App& app) { std::raise(SIGTERM); app.RunSeconds(1000); }, {"a.Quit"}},
+        {"SIGINT", [](App& app) { std::raise(SIGINT); app.RunSeconds(1000); }, {"a.Quit"}},
+    };
+    // Started as a background job, the tests inherit an ignored SIGINT, which the App keeps ignoring.
+    struct sigaction current {};
+    sigaction(SIGINT, nullptr, &current);
+    const bool sigintIgnored = current.sa_handler == SIG_IGN;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (sigintIgnored && std::string(c.name) == "SIGINT") continue;
+        world.Restart();
+        MakeProbe("a");
+        world.StepFrames(1);
+        g_Calls.clear();
+        PlayerPrefs::SetInt("changed", 1);
+        const double before = Time::unscaledTime;
+        c.run(world.app());
+        EXPECT_LT(Time::unscaledTime - before, 10) << "a signal ends the run at the next frame";
+        EXPECT_TRUE(world.app().EndRun());
+        EXPECT_TRUE(world.app().EndRun()) << "a second call delivers nothing more";
+        EXPECT_EQ(g_Calls, c.heard);
+        EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges()) << "the store was flushed";
+    }
+}
+
+TEST_F(Lifecycle, EndRunTellsWhenTheLastChangesCouldNotBeSaved) {
+    struct RefusingStore final : IPrefsBackend {
+        void Set(const std::string&, PrefValue) override { pending = true; }
+        const PrefValue* Find(const std::string&) const override { return nullptr; }
+        void Delete(const std::string&) override {}
+        void DeleteAll() override {}
+        bool Save() override { return !pending; }
+        std::vector<PrefEntry> Entries() const override { return {}; }
+        bool IsPersistent() const override { return true; }
+        std::string Location() const override { return "refusing"; }
+        bool HasUnsavedChanges() const override { return pending; }
+        bool pending = false;
+    };
+    PlayerPrefs::SetBackend(std::make_unique<RefusingStore>());
+    world.StepFrames(1);
+    EXPECT_TRUE(world.app().EndRun()) << "nothing changed, nothing lost";
+    world.Restart();
+    PlayerPrefs::SetBackend(std::make_unique<RefusingStore>());
+    PlayerPrefs::SetInt("gold", 5);
+    world.StepFrames(1);
+    EXPECT_FALSE(world.app().EndRun());
 }
 
 TEST_F(Lifecycle, AdditiveLoadIsReadyOnALaterFrameAndPersistentObjectsSurviveSingleLoads) {

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -70,6 +72,20 @@ std::string Garbage(size_t n, unsigned seed) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
     return s;
+}
+
+// Runs check in a child process as a user that file permissions stop (root passes
+// them all); the child's exit code is check's answer, 0 for all well.
+int AsUnprivilegedUser(const std::function<int()>& check) {
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(99);
+        std::_Exit(check());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace
@@ -214,7 +230,6 @@ TEST_F(PlayerPrefsStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
              ASSERT_GT(fs::file_size(f), 3 * 4096u);
              WriteBytes(f, Garbage(4096, 3), 4096);
          }},
-        {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,4 +357,139 @@ TEST_F(PlayerPrefsStore, UnusableFolderFallsBackToMemoryWithOneError) {
             EXPECT_NE(errors[0].text.find(c.folder.string()), std::string::npos) << errors[0].text;
         }
     }
+}
+
+TEST_F(PlayerPrefsStore, FirstStartsAtOnceOnANewFolderAllOpenIt) {
+    // Processes starting together on one new folder race to switch the new file to
+    // its write-ahead log; a loser must wait for the winner, not give up. The race is
+    // lost in a few rounds in a hundred, so many rounds are run.
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path dir = m_Dir / ("round-" + std::to_string(round));
+        std::vector<pid_t> children;
+        for (int k = 0; k < 4; ++k) {
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                auto opened = engine::SqlitePrefs::Open(dir);
+                bool ok = opened.store && opened.status == engine::SqlitePrefs::OpenStatus::Opened;
+                if (ok) {
+                    opened.store->Set("child-" + std::to_string(k), k);
+                    ok = opened.store->Save();
+                }
+                std::_Exit(ok ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a start failed to open the store";
+        }
+        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        EXPECT_EQ(PlayerPrefs::Entries().size(), 4u) << "every start saved";
+        PlayerPrefs::Close();
+    }
+    EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(PlayerPrefsStore, HealthyFilesThatCannotBeUsedAreNeverMovedAside) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }},
+        {"a database of another program",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs(name, age, city, country)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_Dir);
+        fs::create_directory(m_Dir);
+        c.make(m_Dir / engine::SqlitePrefs::FILE_NAME);
+        ClearLog();
+        const engine::PrefsOpenReport report = PlayerPrefs::Open(m_Dir);
+        EXPECT_EQ(report.status, engine::PrefsOpenStatus::Failed) << engine::ToString(report.status);
+        EXPECT_NE(report.error.find(engine::SqlitePrefs::FILE_NAME), std::string::npos) << report.error;
+        EXPECT_EQ(Errors().size(), 1u);
+        EXPECT_TRUE(DamagedFiles().empty());
+        EXPECT_TRUE(fs::exists(m_Dir / engine::SqlitePrefs::FILE_NAME));
+    }
+}
+
+TEST_F(PlayerPrefsStore, ReadOnlyStoreOpensReadOnlyAndKeepsItsFile) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir / "ro-file"));
+    PlayerPrefs::SetInt("level", 31);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_TRUE(PlayerPrefs::Open(m_Dir / "ro-folder"));
+    PlayerPrefs::SetInt("level", 32);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(m_Dir, fs::perms::all);
+    fs::permissions(m_Dir / "ro-file", fs::perms::all);
+    fs::permissions(m_Dir / "ro-file" / engine::SqlitePrefs::FILE_NAME, readOnly);
+    fs::permissions(m_Dir / "ro-folder" / engine::SqlitePrefs::FILE_NAME, readOnly);
+    fs::permissions(m_Dir / "ro-folder", readOnlyFolder);
+
+    for (const auto& [folder, level] : {std::pair{"ro-file", 31}, std::pair{"ro-folder", 32}}) {
+        SCOPED_TRACE(folder);
+        const fs::path dir = m_Dir / folder;
+        const int answer = AsUnprivilegedUser([&] {
+            const engine::PrefsOpenReport report = PlayerPrefs::Open(dir);
+            if (report.status != engine::PrefsOpenStatus::OpenedReadOnly) return 1;
+            if (PlayerPrefs::GetInt("level") != level) return 2;
+            if (!PlayerPrefs::IsReadOnly() || PlayerPrefs::IsPersistent()) return 3;
+            PlayerPrefs::SetInt("level", 99);
+            if (PlayerPrefs::Save() || !PlayerPrefs::HasUnsavedChanges()) return 4;
+            PlayerPrefs::Close();
+            if (PlayerPrefs::OpenToLook(dir).status != engine::PrefsOpenStatus::Opened) return 5;
+            if (PlayerPrefs::GetInt("level") != level) return 6;
+            return 0;
+        });
+        EXPECT_EQ(answer, 0);
+        ASSERT_TRUE(PlayerPrefs::OpenToLook(dir));
+        EXPECT_EQ(PlayerPrefs::GetInt("level"), level) << "the file is as it was";
+        PlayerPrefs::Close();
+        for (auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    }
+}
+
+TEST_F(PlayerPrefsStore, UnreachableFolderIsReportedWithoutThrowing) {
+    fs::permissions(m_Dir, fs::perms::all);
+    fs::create_directory(m_Dir / "locked");
+    fs::permissions(m_Dir / "locked", fs::perms::owner_all);
+    const fs::path below = m_Dir / "locked" / "data";
+    const int answer = AsUnprivilegedUser([&] {
+        const engine::PrefsOpenReport report = PlayerPrefs::Open(below);
+        if (report.status != engine::PrefsOpenStatus::FolderUnusable) return 1;
+        if (report.error.find(below.string()) == std::string::npos) return 2;
+        if (PlayerPrefs::OpenToLook(below).status != engine::PrefsOpenStatus::FolderUnusable) return 3;
+        return 0;
+    });
+    EXPECT_EQ(answer, 0) << "a child ended by an uncaught exception answers 134";
+}
+
+TEST_F(PlayerPrefsStore, LookingNeverCreatesNorMovesAnything) {
+    EXPECT_EQ(PlayerPrefs::OpenToLook(m_Dir / "none").status, engine::PrefsOpenStatus::NoStore);
+    EXPECT_FALSE(fs::exists(m_Dir / "none"));
+    EXPECT_EQ(PlayerPrefs::OpenToLook(m_Dir).status, engine::PrefsOpenStatus::NoStore);
+    EXPECT_FALSE(fs::exists(m_Dir / engine::SqlitePrefs::FILE_NAME));
+
+    const std::string bytes = Garbage(5000, 5);
+    WriteBytes(m_Dir / engine::SqlitePrefs::FILE_NAME, bytes);
+    const engine::PrefsOpenReport report = PlayerPrefs::OpenToLook(m_Dir);
+    EXPECT_EQ(report.status, engine::PrefsOpenStatus::Failed);
+    EXPECT_FALSE(report.error.empty());
+    EXPECT_TRUE(DamagedFiles().empty());
+    std::ifstream in(m_Dir / engine::SqlitePrefs::FILE_NAME, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 }
