@@ -23,6 +23,7 @@ struct PlayOptions {
     std::string screenshot;
     std::string size = "1080x1920";
     int level = 0;
+    int sspLevel = 0;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -78,6 +79,7 @@ int RunPlay(const PlayOptions& opts) {
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
     if (opts.level > 0)
         if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startLevel = opts.level;
+    ApplySspPlayOption(opts.sspLevel);
 
     if (opts.frames > 0)
         app.RunFrames(opts.frames);
@@ -112,6 +114,7 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     play->add_option("--screenshot", opts->screenshot, "Write the last frame as PNG (headless)");
     play->add_option("--size", opts->size, "Offscreen size WxH for --screenshot (default 1080x1920)");
     play->add_option("--level", opts->level, "Start at this ball-sort level")->check(CLI::PositiveNumber);
+    AddSspPlayOption(*play, opts->sspLevel);
     play->callback([opts, &run] { run = [opts] { return RunPlay(*opts); }; });
 }
 

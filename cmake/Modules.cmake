@@ -30,7 +30,9 @@ kelvo_module(kelvo_gameflow src/game kelvo_data)
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
 # The game flow starts levels on the board and the board reports back to it.
 target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
+kelvo_module(kelvo_ssp src/ssp kelvo_wsp kelvo_art)
 kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ssp)
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

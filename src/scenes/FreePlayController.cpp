@@ -7,6 +7,7 @@
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
+#include "ssp/ScrewSortPuzzle.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ void FreePlayController::BehaviourStart() {
     engine::SceneManager::LoadSceneAdditiveAsync(GAME_SCENE, [self](engine::Scene&) {
         if (!self) return;
         EventController::LocateGroup();
+        if (self->startSspLevel > 0) return self->StartSspLevel(self->startSspLevel);
         int level = self->startLevel > 0 ? self->startLevel : self->PlayerData()->GetLevelModePlayInfo("NORMAL").level;
         self->StartLevel(level);
     });
@@ -41,7 +43,9 @@ void FreePlayController::StartLevel(int level) {
         engine::Log::Error("FreePlay: the game scene has no gameplay group or board");
         return;
     }
+    if (SSP::ScrewSortPuzzle* screws = SSP()) SetActive(&screws->sceneObject(), false);
     SetActive(&board->sceneObject(), true);
+    m_PlayingSsp = false;
     gameplay->SetGameState(GameState::InGame);
     gameplay->SetPlayerData([level](PlayerSecret& p) { p.GetLevelModePlayInfo("NORMAL").level = level; });
     board->SpawnLevel(level);
@@ -49,6 +53,24 @@ void FreePlayController::StartLevel(int level) {
     m_ShowWin = false;
     ShowCaption();
     engine::Log::Infof("FreePlay: level {}", level);
+}
+
+void FreePlayController::StartSspLevel(int level) {
+    GamePlayGroup* gameplay = GamePlay();
+    SSP::ScrewSortPuzzle* board = SSP();
+    if (!gameplay || !board) {
+        engine::Log::Error("FreePlay: the game scene has no gameplay group or screw board");
+        return;
+    }
+    if (WSP::WaterSortPuzzle* balls = WSP()) SetActive(&balls->sceneObject(), false);
+    SetActive(&board->sceneObject(), true);
+    m_PlayingSsp = true;
+    gameplay->SetGameState(GameState::InGame);
+    board->SpawnLevel(level);
+    m_ShownLevel = level;
+    m_ShowWin = false;
+    ShowCaption();
+    engine::Log::Infof("FreePlay: screw-sort level {}", level);
 }
 
 void FreePlayController::ShowCaption() {
@@ -87,6 +109,10 @@ void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
 
 engine::Routine FreePlayController::NextLevelAfterWin() {
     co_await engine::Wait::Seconds(nextLevelDelay);
+    if (m_PlayingSsp) {
+        StartSspLevel(m_ShownLevel + 1);
+        co_return;
+    }
     int next = PlayerData()->GetLevelModePlayInfo("NORMAL").level + 1;
     startLevel = 0;
     StartLevel(next);

@@ -11,6 +11,7 @@
 #include "game/GamePlayGroup.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
+#include "ssp/ScrewTemplates.h"
 #include "wsp/LevelContent.h"
 #include "wsp/PaletteFile.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -97,6 +98,10 @@ void BuildGameScene(engine::Scene&) {
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);
+
+    SSP::ScrewBoardArt screwArt = SSP::DefaultScrewBoardArt();
+    SSP::BuildScrewSortPuzzle(nullptr, screwArt, SSP::ListLevelConfigSSP::Load());
+    gameplay->tutorialHand = SSP::BuildTutorialHand(nullptr, screwArt);
 }
 
 } // namespace

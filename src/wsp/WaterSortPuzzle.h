@@ -162,6 +162,8 @@ private:
     void SelectBallMoveToThisTube(Tube& to);
     engine::Routine ReplaySolution(std::vector<Solver::Move> moves);
     engine::Camera* MainCamera() const;
+    /// The shared main camera's size as the scene authored it; the screw board resizes it.
+    float m_AuthoredCameraSize = 0;
 };
 
 } // namespace Kelvo::WSP
