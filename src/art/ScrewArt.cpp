@@ -41,7 +41,7 @@ template <class Make> std::shared_ptr<engine::Sprite> Cached(std::shared_ptr<eng
 
 // ---------------------------------------------------------------- screw
 
-constexpr float HEAD_TOP = -M::SCREW_PAD;
+constexpr float HEAD_TOP = -M::RENDER_DROP - M::SCREW_PAD;
 constexpr float HEAD_BOTTOM = HEAD_TOP - M::HEAD_HEIGHT;
 constexpr float TIP_LENGTH = 0.38f;
 

@@ -16,8 +16,9 @@ class ScrewArt {
 public:
     /// The colour a screw of this length class wears on its head (clamped to 0..4).
     static engine::Color LengthColor(int length);
-    /// A screw of length class 0..4: head on top, threaded shaft, pointed tip.
-    /// ScrewMetrics::SCREW_WIDTH × ScrewHeight(length), pivot on the top edge.
+    /// A screw of length class 0..4: head on top, threaded shaft, pointed tip,
+    /// under RENDER_DROP of clear space. ScrewMetrics::SCREW_WIDTH × ScrewHeight(length),
+    /// pivot on the top edge.
     static std::shared_ptr<engine::Sprite> Screw(int length);
     /// The screw's silhouette grown by OUTLINE_WIDTH, white, in the same frame
     /// as Screw(length); tinted by the outline's colour and drawn behind it.

@@ -21,7 +21,7 @@ inline constexpr float HOLE_BOTTOM_PAD = 0.1f;  ///< room under the well's floor
 inline constexpr float WellDepth(int length) { return DEPTH_BASE + DEPTH_STEP * length; }
 inline constexpr float HoleHeight(int length) { return WellDepth(length) + HOLE_BOTTOM_PAD; }
 
-// Screws. The picture's pivot is its top edge; the head is drawn PAD below it.
+// Screws. The picture's pivot is its top edge; the head is drawn RENDER_DROP + PAD below it.
 inline constexpr float SCREW_WIDTH = 1.6f;      ///< picture width
 inline constexpr float HEAD_WIDTH = 1.4f;
 inline constexpr float HEAD_HEIGHT = 0.6f;
@@ -29,11 +29,11 @@ inline constexpr float SHAFT_WIDTH = 0.52f;
 inline constexpr float SCREW_PAD = 0.1f;        ///< around the screw, room for the outline
 inline constexpr float TIP_CLEARANCE = 0.1f;    ///< a fitted screw's tip stops this short of the floor
 inline constexpr float ShaftLength(int length) { return WellDepth(length) - TIP_CLEARANCE; }
-inline constexpr float ScrewHeight(int length) { return 2 * SCREW_PAD + HEAD_HEIGHT + ShaftLength(length); }
-inline constexpr float OUTLINE_WIDTH = 0.08f;
-/// The screw's picture hangs this far below the screw's own origin, so the
-/// per-length lift (the rest offset) is large enough to see.
+/// Clear space at the top of a screw's picture: the screw stands this far below
+/// its own origin, so the per-length lift (the rest offset) is large enough to see.
 inline constexpr float RENDER_DROP = 1.1f;
+inline constexpr float ScrewHeight(int length) { return RENDER_DROP + 2 * SCREW_PAD + HEAD_HEIGHT + ShaftLength(length); }
+inline constexpr float OUTLINE_WIDTH = 0.08f;
 /// Rest offset above the hole: puts the head's underside on the surface.
 inline constexpr float REST_OFFSET_Y = RENDER_DROP + SCREW_PAD + HEAD_HEIGHT;
 

@@ -43,12 +43,11 @@ void Screw::SetLength(int newLength) {
                               : (spriteByLength ? spriteByLength->SpriteFor(newLength) : nullptr);
         outline->sceneObject().SetActive(false);
     }
-    // The tap area covers the picture, which hangs below the picture's own object.
+    // The tap area covers what is drawn of the picture, which hangs from the screw's origin.
     if (boxCollider2D && spriteByLength) {
-        float height = spriteByLength->GetHeight(newLength);
-        float top = spriteByLength->transform().localPosition.y;
-        boxCollider2D->offset = {0, top - height / 2};
-        boxCollider2D->size = {boxCollider2D->size.x, height};
+        float drawn = std::max(0.f, spriteByLength->GetHeight(newLength) - pictureTopMargin);
+        boxCollider2D->offset = {0, -pictureTopMargin - drawn / 2};
+        boxCollider2D->size = {boxCollider2D->size.x, drawn};
     }
 }
 

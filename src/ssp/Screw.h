@@ -46,8 +46,10 @@ public:
     /// Per-length placement offsets, index = length.
     std::vector<float> offsetX, offsetY;
     std::shared_ptr<const OutlineMaterial> outlineGreen, outlineYellow;
-    /// Tap area of the screw itself, fitted to its picture by SetLength.
+    /// Tap area of the screw itself, fitted to its picture by SetLength below
+    /// the picture's clear top.
     engine::Ref<engine::BoxCollider2D> boxCollider2D;
+    float pictureTopMargin = 0;
 
     /// The board that built this screw.
     engine::Ref<ScrewSortPuzzle> board;

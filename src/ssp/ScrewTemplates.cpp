@@ -41,16 +41,17 @@ engine::SceneObject* BuildScrewTemplate(engine::Transform* parent, const ScrewBo
     box->size = {M::HEAD_WIDTH, 1};
     screw->boxCollider2D = box;
 
-    auto* render = engine::SceneObject::Create("Render", &root->transform());
-    render->transform().localPosition = {0, -M::RENDER_DROP, 0};
-    auto* renderer = render->AddComponent<engine::SpriteRenderer>();
+    screw->pictureTopMargin = M::RENDER_DROP;
+    // The picture on the screw's own object, so a tap over a lifted screw finds
+    // the screw (drawn on top) rather than the hole behind it.
+    auto* renderer = root->AddComponent<engine::SpriteRenderer>();
     renderer->sortingOrder = ORDER_SCREW;
-    auto* pictures = render->AddComponent<SpriteByLength>();
+    auto* pictures = root->AddComponent<SpriteByLength>();
     pictures->listSprite = art.screws;
     pictures->spriteRenderer = renderer;
     screw->spriteByLength = pictures;
 
-    auto* outline = engine::SceneObject::Create("Outline", &render->transform(), false);
+    auto* outline = engine::SceneObject::Create("Outline", &root->transform(), false);
     auto* outlineRenderer = outline->AddComponent<engine::SpriteRenderer>();
     outlineRenderer->sortingOrder = ORDER_OUTLINE;
     screw->outline = outlineRenderer;
