@@ -293,6 +293,11 @@ TEST_F(ScrewBoardTest, TapsDuringTheAnimationsAreIgnored) {
 TEST_F(ScrewBoardTest, ALevelIsWonByTaps) {
     Pool::Get<Kelvo::Game>()->isHaveCompanion = true;
     Spawn(5);
+    auto fitted = [&] {
+        return static_cast<int>(std::count_if(board->ListScrew().begin(), board->ListScrew().end(),
+                                              [](Screw* s) { return s->IsFitHole(); }));
+    };
+    const int fittedAtStart = fitted();
     int moves = 0;
     for (int guard = 0; guard < 60 && probe->Count(EventList::GamePlay::LEVEL_WIN) == 0; ++guard) {
         ScrewHole* empty = H(EmptyHole());
@@ -310,9 +315,8 @@ TEST_F(ScrewBoardTest, ALevelIsWonByTaps) {
     }
     EXPECT_EQ(probe->Count(EventList::GamePlay::LEVEL_WIN), 1);
     EXPECT_EQ(Moves(), moves);
-    EXPECT_EQ(completions, static_cast<int>(std::count_if(board->ListScrew().begin(), board->ListScrew().end(),
-                                                          [](Screw* s) { return s->IsFitHole(); })) -
-                               0);
+    EXPECT_EQ(fitted(), static_cast<int>(board->ListScrew().size()));
+    EXPECT_EQ(completions, fitted() - fittedAtStart) << "each screw fitted by a move is reported once";
     EXPECT_EQ(probe->winSounds, 1);
     EXPECT_FALSE(board->isCanMove);
     EXPECT_TRUE(balls->isSwapGameMode) << "a screw-sort win sets the ball-sort board's swap flag";
