@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     kelvo::cli::AddGenerateCommand(app, run);
     kelvo::cli::AddSolveCommand(app, run);
     kelvo::cli::AddLevelsCommand(app, run);
+    kelvo::cli::AddGalleryCommand(app, run);
 
     try {
         app.parse(argc, argv);

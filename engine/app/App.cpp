@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/TapRouter.h"
 #include "engine/core/Camera.h"
@@ -65,6 +66,7 @@ App::~App() {
     Runtime::FlushDestroys();
     ResetWorld();
     PlayerPrefs::Close();
+    Audio::Close();
     g_Current = nullptr;
 }
 

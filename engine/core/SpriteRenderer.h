@@ -21,31 +21,4 @@ public:
     Vector2 drawnSize() const;
 };
 
-/// A circle of confetti-like particles. Simple on purpose: emit, fall, fade.
-class ParticleEmitter : public Behaviour {
-public:
-    struct Particle {
-        Vector3 position, velocity;
-        float life = 0, maxLife = 1, rotation = 0, spin = 0, size = 0.2f;
-        Color color;
-    };
-    std::vector<Color> colors{Color::White()};
-    std::shared_ptr<Sprite> sprite;
-    int burstCount = 60;
-    float speed = 8, gravity = -12, lifetime = 1.6f, particleSize = 0.25f;
-    int sortingOrder = 50;
-    bool loop = false;
-
-    void Play();
-    void Stop();
-    void Rewind() { m_Particles.clear(); m_Playing = false; }
-    bool isPlaying() const { return m_Playing; }
-    const std::vector<Particle>& particles() const { return m_Particles; }
-    void Update() override;
-
-private:
-    std::vector<Particle> m_Particles;
-    bool m_Playing = false;
-};
-
 } // namespace engine

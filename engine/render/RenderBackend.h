@@ -30,10 +30,30 @@ struct DrawText {
     bool bold = false;
 };
 
+/// A procedural shape for the UI: a rounded rectangle (radius 0: sharp) or an
+/// ellipse filling `rect`, optionally only partly filled.
+struct DrawShape {
+    enum class Form { RoundRect, Ellipse } form = Form::RoundRect;
+    enum class Fill { Full, Horizontal, Radial } fill = Fill::Full;
+    Rect rect;          ///< screen pixels, top-left corner and size
+    float radius = 0;   ///< corner radius in pixels, clamped to half the short side
+    Color color = Color::White();
+    float amount = 1;   ///< 0..1 of the shape drawn, for Horizontal and Radial
+    bool reverse = false; ///< Horizontal: fills from the right; Radial: counter-clockwise
+};
+
+/// Push intersects the clip with `rect` (screen pixels); Pop restores the previous clip.
+struct DrawClip {
+    bool push = true;
+    Rect rect;
+};
+
 struct DrawItem {
-    enum Kind { Quad, Text } kind = Quad;
+    enum Kind { Quad, Text, Shape, Clip } kind = Quad;
     DrawQuad quad;
     DrawText text;
+    DrawShape shape;
+    DrawClip clip;
 };
 
 class RenderBackend {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/ParticleEmitter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteRenderer.h"
 
@@ -84,11 +85,10 @@ void Renderer::BuildDrawList(std::vector<DrawItem>& out, const Camera& camera, i
                 q.texture = e.particles->sprite ? e.particles->sprite->texture.get() : nullptr;
                 if (e.particles->sprite) q.source = e.particles->sprite->rect;
                 q.center = toScreen(p.position);
-                q.size = {p.size * pixelsPerUnit, p.size * pixelsPerUnit * 0.6f};
+                q.size = {p.size.x * pixelsPerUnit, p.size.y * pixelsPerUnit};
                 q.rotation = p.rotation;
                 q.color = p.color;
-                q.color.a *= 1.f - std::max(0.f, (p.life / p.maxLife - 0.7f) / 0.3f);
-                out.push_back(item);
+                if (q.color.a > 0) out.push_back(item);
             }
         }
     }

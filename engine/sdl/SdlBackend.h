@@ -4,9 +4,12 @@
 // and the rest of the target is filled with the letterbox colour.
 #include "engine/render/RenderBackend.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -35,6 +38,21 @@ public:
 private:
     void DrawQuadItem(const DrawQuad& q);
     void DrawTextItem(const DrawText& t);
+    void DrawShapeItem(const DrawShape& s);
+    void DrawClipItem(const DrawClip& c);
+    /// A white anti-aliased disc of the given radius, made once per radius.
+    SDL_Texture* Disc(int radius);
+    void ApplyClip();
+    std::vector<Rect> m_Clips;
+    struct DiscSlot {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::map<int, DiscSlot> m_Discs;
+    uint64_t m_DiscClock = 0;
+    int m_MetricsId = 0;
+    static constexpr size_t MAX_DISCS = 48;
+    static constexpr int MAX_DISC_RADIUS = 512;
     SDL_Renderer* m_Renderer;
     std::unique_ptr<SdlTextureCache> m_Textures;
     std::unique_ptr<SdlTextCache> m_Texts;

@@ -72,6 +72,15 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
     return font;
 }
 
+std::pair<int, int> SdlTextCache::Measure(const std::string& text, int pixelSize, bool bold) {
+    if (!m_OwnsTtf) return {0, 0};
+    TTF_Font* font = Font(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE), bold);
+    if (!font) return {0, 0};
+    int w = 0, h = TTF_FontHeight(font);
+    if (!text.empty() && TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return {0, TTF_FontHeight(font)};
+    return {w, h};
+}
+
 SdlTextCache::Line SdlTextCache::Get(const std::string& text, int pixelSize, bool bold, uint8_t r, uint8_t g,
                                      uint8_t b, Align align) {
     if (text.empty() || !m_OwnsTtf) return {};

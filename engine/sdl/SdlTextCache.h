@@ -33,6 +33,9 @@ public:
     /// Text with line breaks is drawn as several lines aligned by `align`.
     Line Get(const std::string& text, int pixelSize, bool bold, uint8_t r, uint8_t g, uint8_t b,
              Align align = Align::Center);
+    /// Size in pixels of one line of `text` as Get would draw it (height of a line for empty
+    /// text); zero when no font could be opened.
+    std::pair<int, int> Measure(const std::string& text, int pixelSize, bool bold);
     void Clear();
     size_t size() const { return m_Order.size(); }
     size_t capacity() const { return m_Capacity; }

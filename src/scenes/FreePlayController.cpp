@@ -5,9 +5,12 @@
 #include "core/EventList.h"
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
+#include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
 #include "ssp/ScrewSortPuzzle.h"
+#include "ui/backgrounds/BackgroundGroup.h"
+#include "ui/UIGroup.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Log.h"
@@ -48,7 +51,18 @@ void FreePlayController::StartLevel(int level) {
     m_PlayingSsp = false;
     gameplay->SetGameState(GameState::InGame);
     gameplay->SetPlayerData([level](PlayerSecret& p) { p.GetLevelModePlayInfo("NORMAL").level = level; });
+    // The player's shop background behind the board, as the in-game screen shows it.
+    if (BackgroundGroup* backgrounds = Background()) {
+        std::string selected = PlayerData()->shopBG.select.value_or("");
+        backgrounds->SetBackground(BackgroundGroup::WSP, selected);
+        backgrounds->SetBackground(BackgroundGroup::SSP, selected);
+        backgrounds->Show(BackgroundGroup::WSP);
+    }
     board->SpawnLevel(level);
+    if (UIGroup* ui = UI()) {
+        ui->ShowScreen(ui->ScreenInGame());
+        if (auto* inGame = ui->ScreenInGame()) inGame->SetLevel(level);
+    }
     m_ShownLevel = level;
     m_ShowWin = false;
     ShowCaption();
@@ -66,7 +80,16 @@ void FreePlayController::StartSspLevel(int level) {
     SetActive(&board->sceneObject(), true);
     m_PlayingSsp = true;
     gameplay->SetGameState(GameState::InGame);
+    if (BackgroundGroup* backgrounds = Background()) {
+        std::string selected = PlayerData()->shopBG.select.value_or("");
+        backgrounds->SetBackground(BackgroundGroup::SSP, selected);
+        backgrounds->Show(BackgroundGroup::SSP);
+    }
     board->SpawnLevel(level);
+    if (UIGroup* ui = UI()) {
+        ui->ShowScreen(ui->ScreenInGame());
+        if (auto* inGame = ui->ScreenInGame()) inGame->SetLevel(level);
+    }
     m_ShownLevel = level;
     m_ShowWin = false;
     ShowCaption();
@@ -78,6 +101,8 @@ void FreePlayController::ShowCaption() {
     engine::Ref<FreePlayController> self(this);
     m_Overlay = engine::Renderer::AddOverlay([self](std::vector<engine::DrawItem>& out, int w, int h) {
         if (!self || self->m_ShownLevel <= 0) return;
+        // A screen over the game (the win screen, a popup) covers the caption too.
+        if (UIGroup* ui = self->UI(); ui && ui->IsPauseGame()) return;
         engine::DrawItem caption;
         caption.kind = engine::DrawItem::Text;
         caption.text.text = fmt::format("Level {}", self->m_ShownLevel);
@@ -104,6 +129,8 @@ void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
     if (gameEvent != EventList::GamePlay::LEVEL_WIN) return;
     if (GamePlayGroup* g = GamePlay()) g->SetGameState(GameState::Win);
     m_ShowWin = true;
+    if (auto* confetti = Pool::Find<IConfettiGroup>())
+        if (IConfetti* explosion = confetti->Explosion()) explosion->ShowRandomInArea();
     StartRoutine(NextLevelAfterWin());
 }
 

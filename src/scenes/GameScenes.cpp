@@ -9,9 +9,13 @@
 #include "data/GameConfig.h"
 #include "data/ServicesController.h"
 #include "game/GamePlayGroup.h"
+#include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
 #include "ssp/ScrewTemplates.h"
+#include "ui/backgrounds/BackgroundGroup.h"
+#include "ui/UIController.h"
+#include "ui/UIScene.h"
 #include "wsp/LevelContent.h"
 #include "wsp/PaletteFile.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -69,6 +73,7 @@ void BuildControllerScene(engine::Scene&) {
     auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
     data->SetGameConfig(GameConfig::Load());
     engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
+    engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
 }
 
 void BuildGameScene(engine::Scene&) {
@@ -84,6 +89,12 @@ void BuildGameScene(engine::Scene&) {
     bg->sprite = Art::BackgroundArt::Default(20.f);
     bg->sortingOrder = -100;
     background->AddComponent<FitToCamera>()->authoredHeight = 20.f;
+    auto* backgrounds = engine::SceneObject::Create("BackgroundGroup")->AddComponent<BackgroundGroup>();
+    backgrounds->background = bg;
+    backgrounds->worldHeight = 20.f;
+    backgrounds->LoadConfig("config/backgrounds.json");
+
+    BuildFeedbackGroups(camObj->transform(), cam->orthographicSize);
 
     auto* gameplay = engine::SceneObject::Create("GamePlayGroup")->AddComponent<GamePlayGroup>();
     gameplay->mainCamera = cam;
@@ -95,6 +106,8 @@ void BuildGameScene(engine::Scene&) {
     board->ballTemplate = WSP::BuildBallTemplate(&templates->transform());
     board->listColorReskinV3 = MakeDefaultPalette();
     board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
+
+    UIScene::Build();
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);

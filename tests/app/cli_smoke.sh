@@ -54,4 +54,17 @@ PY
 "$kelvo" play --headless --seconds 1 --screenshot "$work/ssp.png" --size 540x960 --ssp-level 5 --data-dir "$work/data" >/dev/null 2>&1 \
   || fail "screw-sort screenshot run"
 [ -s "$work/ssp.png" ] || fail "no screw-sort screenshot"
+
+# The gallery: one picture per screen, the toast and the banner strip, at the asked size.
+"$kelvo" gallery --out "$work/gallery" --size 270x480 > "$work/gallery.txt" 2>/dev/null || fail "gallery run"
+for name in ScreenInGame ScreenLevelWin ScreenSetting ScreenShop ToastNotify BannerAdsUI; do
+  [ -s "$work/gallery/$name.png" ] || fail "gallery has no $name"
+done
+python3 - "$work/gallery/ScreenSetting.png" <<'PY' || fail "gallery picture size"
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+assert head[:8] == b"\x89PNG\r\n\x1a\n"
+assert struct.unpack(">II", head[16:24]) == (270, 480), struct.unpack(">II", head[16:24])
+PY
+if "$kelvo" gallery --out "$work/g2" --size 12x12 2>/dev/null; then fail "gallery takes a size out of range"; fi
 echo "1 passed, 0 failed"

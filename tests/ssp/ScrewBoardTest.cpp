@@ -167,7 +167,9 @@ TEST_F(ScrewBoardTest, AFittedScrewStartsGreenAndCannotBeLifted) {
     EXPECT_TRUE(screw->IsOutlineShown());
     EXPECT_EQ(screw->outlineMaterial(), screw->outlineGreen.get());
     for (Screw* s : board->ListScrew())
-        if (!s->IsFitHole()) EXPECT_FALSE(s->IsOutlineShown());
+        if (!s->IsFitHole()) {
+            EXPECT_FALSE(s->IsOutlineShown());
+        }
 
     engine::Vector3 before = screw->transform().position();
     Tap(screw);

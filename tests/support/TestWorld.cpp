@@ -3,6 +3,10 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -61,5 +65,16 @@ void TestWorld::TapWorld(float x, float y) {
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr) << "TapWorld needs a main camera";
     engine::Vector2 s = cam->WorldToScreenPoint({x, y, 0});
+    TapScreen(s.x, s.y);
+}
+
+void TestWorld::Click(const engine::Button* button) {
+    ASSERT_NE(button, nullptr) << "Click needs a button";
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    ASSERT_NE(canvas, nullptr) << "the button is on no canvas";
+    // Rectangles as they are now, not as the last frame left them.
+    engine::Canvas::ForceLayout();
+    engine::Vector2 s = canvas->CanvasToScreen(rect->center());
     TapScreen(s.x, s.y);
 }

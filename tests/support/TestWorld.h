@@ -11,6 +11,7 @@
 namespace engine {
 class SceneObject;
 class Behaviour;
+class Button;
 } // namespace engine
 
 class TestWorld {
@@ -32,6 +33,10 @@ public:
     void TapScreen(float x, float y);
     /// The same at a world point, through the main camera.
     void TapWorld(float x, float y);
+
+    /// A tap at the centre of the button's rectangle through the real event
+    /// system: whatever lies on top there takes it, as for a player's finger.
+    void Click(const engine::Button* button);
 
     /// Starts a fresh App on the same data folder, as a restarted process would.
     void Restart();

@@ -1,0 +1,149 @@
+#include "Commands.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "scenes/FreePlayController.h"
+#include "scenes/GameScenes.h"
+#include "ui/BannerAdsUI.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
+#include "ui/UIGroup.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+
+namespace kelvo::cli {
+namespace {
+
+struct GalleryOptions {
+    std::string out;
+    std::string size = "1080x1920";
+    int level = 12;
+};
+
+/// The class name without its namespace: the picture's file name.
+std::string ClassName(const Kelvo::ScreenUI& screen) {
+    int status = 0;
+    char* raw = abi::__cxa_demangle(typeid(screen).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && raw ? raw : typeid(screen).name();
+    std::free(raw);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+int RunGallery(const GalleryOptions& opts) {
+    std::smatch m;
+    static const std::regex re(R"((\d{2,5})x(\d{2,5}))");
+    if (!std::regex_match(opts.size, m, re)) {
+        std::fprintf(stderr, "kelvo: --size wants WxH, for example 540x960 (got '%s')\n", opts.size.c_str());
+        return 2;
+    }
+    int w = std::stoi(m[1]), h = std::stoi(m[2]);
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) {
+        std::fprintf(stderr, "kelvo: --size %s is out of range (16 to 8192 pixels a side)\n", opts.size.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(opts.out, ec);
+    if (ec || !std::filesystem::is_directory(opts.out)) {
+        std::fprintf(stderr, "kelvo: cannot make the folder %s: %s\n", opts.out.c_str(), ec.message().c_str());
+        return 2;
+    }
+
+    auto platform = engine::SdlPlatform::CreateOffscreen(w, h);
+    if (!platform) {
+        std::fputs("kelvo: cannot create the offscreen renderer\n", stderr);
+        return 3;
+    }
+    engine::AppOptions o;
+    o.headless = true;
+    o.virtualClock = true;
+    o.width = w;
+    o.height = h;
+    o.openStore = false; // the pictures must not touch the player's saves
+    engine::App app(o);
+    engine::SdlPlatform* screen = platform.get();
+    app.SetPlatform(std::move(platform));
+
+    Kelvo::Scenes::RegisterAll();
+    engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
+    if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startLevel = opts.level;
+    app.RunSeconds(1.5);
+
+    Kelvo::UIGroup* ui = Kelvo::Pool::Get<Kelvo::UIGroup>();
+    if (!ui) {
+        std::fputs("kelvo: the game scene has no UI group\n", stderr);
+        return 4;
+    }
+    int failures = 0;
+    auto save = [&](const std::string& name) {
+        std::string path = (std::filesystem::path(opts.out) / (name + ".png")).string();
+        std::string error;
+        if (!screen->SavePng(path, &error)) {
+            std::fprintf(stderr, "kelvo: could not write %s: %s\n", path.c_str(), error.c_str());
+            ++failures;
+            return;
+        }
+        std::printf("%s\n", path.c_str());
+    };
+    auto* toasts = Kelvo::Pool::Get<Kelvo::ToastGroup>();
+    auto showInGame = [&] {
+        if (toasts) toasts->HideAllToast();
+        ui->HideAllScreens();
+        ui->ShowScreen(ui->ScreenInGame());
+    };
+
+    auto screens = ui->ListScreen();
+    for (auto& s : screens) {
+        if (!s) continue;
+        showInGame();
+        // Popups are seen over the game, as a player meets them.
+        if (s.Get() != ui->ScreenInGame()) ui->ShowScreen(s.Get());
+        app.RunSeconds(1.0); // every show effect has ended by then
+        save(ClassName(*s));
+    }
+
+    showInGame();
+    if (toasts && toasts->Notify()) {
+        toasts->Notify()->ShowAdsNotReady();
+        app.RunSeconds(0.6); // risen and faded in, not yet gone
+        save("ToastNotify");
+    } else {
+        std::fputs("kelvo: the UI has no toast\n", stderr);
+        ++failures;
+    }
+
+    showInGame();
+    if (auto* banner = engine::FindFirstObjectOfType<Kelvo::BannerAdsUI>(true)) {
+        banner->sceneObject().SetActive(true);
+        banner->SetSize(150);
+        app.RunSeconds(0.2);
+        save("BannerAdsUI");
+        banner->sceneObject().SetActive(false);
+    } else {
+        std::fputs("kelvo: the UI has no banner placeholder\n", stderr);
+        ++failures;
+    }
+    return failures ? 4 : 0;
+}
+
+} // namespace
+
+void AddGalleryCommand(CLI::App& app, Runner& run) {
+    auto opts = std::make_shared<GalleryOptions>();
+    CLI::App* cmd = app.add_subcommand("gallery", "Render every screen and popup to PNG files, headless");
+    cmd->add_option("--out", opts->out, "Folder for the pictures (made if missing)")->required();
+    cmd->add_option("--size", opts->size, "Picture size WxH (default 1080x1920)");
+    cmd->add_option("--level", opts->level, "The ball-sort level seen under the screens")->check(CLI::PositiveNumber);
+    cmd->callback([opts, &run] { run = [opts] { return RunGallery(*opts); }; });
+}
+
+} // namespace kelvo::cli

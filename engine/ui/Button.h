@@ -1,0 +1,57 @@
+#pragma once
+// A button: a listener list called on a click (press and release inside),
+// an interactable flag with a visible disabled state, and a press that
+// shrinks the button and springs it back. Presses reach it only through the
+// event system.
+#include "engine/core/Behaviour.h"
+#include "engine/ui/UiEvent.h"
+
+#include <string>
+
+namespace engine {
+
+class Image;
+class Text;
+struct UiStyle;
+
+class Button : public Behaviour {
+public:
+    UiEvent<> onClick;
+    /// Drawn in the style's state colours; usually the image on the button's own object.
+    Ref<Image> targetGraphic;
+    /// Labels that take the style's text colour.
+    Ref<Text> label;
+    float pressedScale = 0.94f;
+
+    bool interactable() const { return m_Interactable; }
+    void SetInteractable(bool value);
+    /// Interactable itself and not inside a non-interactable canvas group.
+    bool IsInteractableInHierarchy() const;
+
+    /// Takes a style of the theme (see UiTheme) for its graphic and label.
+    void SetStyle(const std::string& styleName);
+    const std::string& styleName() const { return m_Style; }
+
+    bool isPressed() const { return m_Pressed; }
+
+    // ---- from the event system
+    void PointerDown();
+    /// The pointer was released; `inside` says whether over the button.
+    void PointerUp(bool inside);
+    /// A scroll took over the press: spring back without a click.
+    void CancelPress();
+
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void ApplyLook();
+    void ScaleTo(float scale, float seconds, bool springy);
+    std::string m_Style;
+    uint64_t m_ThemeVersion = 0;
+    bool m_Interactable = true;
+    bool m_Pressed = false;
+};
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/ui/Theme.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+struct ThemeLoader {
+    const UiTheme& theme;
+    const Json& styles;
+
+    Color ColorOf(const Json& v, Color fallback) const {
+        if (!v.is_string()) return fallback;
+        std::string s = v.get<std::string>();
+        if (!s.empty() && s[0] == '@') {
+            // "@name" or "@name/AA" (the palette colour with another opacity)
+            std::string name = s.substr(1), alpha;
+            if (auto slash = name.find('/'); slash != std::string::npos) {
+                alpha = name.substr(slash + 1);
+                name = name.substr(0, slash);
+            }
+            Color c = theme.Palette(name);
+            if (!alpha.empty()) c.a = std::stoi(alpha, nullptr, 16) / 255.f;
+            return c;
+        }
+        return Color::FromHex(s.c_str());
+    }
+    float Number(const Json& v, float fallback, const std::map<std::string, float>* names = nullptr) const {
+        if (v.is_number()) return v.get<float>();
+        if (v.is_string() && names)
+            if (auto it = names->find(v.get<std::string>()); it != names->end()) return it->second;
+        return fallback;
+    }
+    UiLook Look(const Json& j, UiLook base) const {
+        if (!j.is_object()) return base;
+        base.fill = ColorOf(j.value("fill", Json()), base.fill);
+        base.lip = ColorOf(j.value("lip", Json()), base.lip);
+        base.outline = ColorOf(j.value("outline", Json()), base.outline);
+        base.text = ColorOf(j.value("text", Json()), base.text);
+        return base;
+    }
+    /// The style's own members over those of its "base" chain.
+    Json Flatten(const std::string& name, int depth = 0) const {
+        auto it = styles.find(name);
+        if (it == styles.end() || !it->is_object() || depth > 8) return Json::object();
+        Json out = Json::object();
+        if (it->contains("base")) out = Flatten((*it)["base"].get<std::string>(), depth + 1);
+        for (auto& [k, v] : it->items()) {
+            if (k == "base") continue;
+            if (v.is_object() && out.contains(k) && out[k].is_object()) out[k].update(v);
+            else out[k] = v;
+        }
+        return out;
+    }
+    UiStyle Build(const std::string& name) const {
+        Json j = Flatten(name);
+        UiStyle s;
+        s.name = name;
+        std::string shape = j.value("shape", "roundRect");
+        s.shape = shape == "circle" ? ImageShape::Circle : shape == "rect" ? ImageShape::Rect : ImageShape::RoundRect;
+        s.radius = Number(j.value("radius", Json()), 0, &theme.radii);
+        s.lipHeight = Number(j.value("lipHeight", Json()), 0);
+        s.outlineWidth = Number(j.value("outlineWidth", Json()), 0);
+        s.gloss = Number(j.value("gloss", Json()), 0);
+        s.fontSize = Number(j.value("fontSize", Json()), 48, &theme.fontSizes);
+        s.bold = j.value("bold", true);
+        s.textShadow = ColorOf(j.value("textShadow", Json()), Color::Clear());
+        s.normal = Look(j, UiLook{});
+        // Pressed and disabled start from normal, so a style names only what changes.
+        s.pressed = Look(j.value("pressed", Json()), s.normal);
+        s.disabled = Look(j.value("disabled", Json()), s.normal);
+        if (const Json& sh = j.value("shadow", Json()); sh.is_object()) {
+            s.shadow.color = ColorOf(sh.value("color", Json()), Color::Clear());
+            s.shadow.blur = Number(sh.value("blur", Json()), 0);
+            if (auto off = sh.value("offset", Json()); off.is_array() && off.size() == 2)
+                s.shadow.offset = {off[0].get<float>(), off[1].get<float>()};
+        }
+        return s;
+    }
+};
+
+namespace {
+UiTheme& Mutable() {
+    static UiTheme theme;
+    return theme;
+}
+bool g_Loaded = false;
+uint64_t g_Version = 0;
+} // namespace
+
+const UiTheme& UiTheme::Current() {
+    if (!g_Loaded) Load();
+    return Mutable();
+}
+
+uint64_t UiTheme::version() { return g_Version; }
+
+void UiTheme::Load(const std::string& path) {
+    g_Loaded = true;
+    ++g_Version;
+    UiTheme fresh;
+    auto json = Resources::LoadJson(path);
+    if (!json || !json->is_object()) {
+        Log::Errorf("UI theme {} could not be read; widgets keep plain colours", path);
+        Mutable() = std::move(fresh);
+        return;
+    }
+    const Json& j = *json;
+    if (auto p = j.value("palette", Json()); p.is_object())
+        for (auto& [k, v] : p.items())
+            if (v.is_string()) fresh.palette[k] = Color::FromHex(v.get<std::string>().c_str());
+    if (auto f = j.value("fontSizes", Json()); f.is_object())
+        for (auto& [k, v] : f.items())
+            if (v.is_number()) fresh.fontSizes[k] = v.get<float>();
+    if (auto r = j.value("radii", Json()); r.is_object())
+        for (auto& [k, v] : r.items())
+            if (v.is_number()) fresh.radii[k] = v.get<float>();
+    Json styles = j.value("styles", Json::object());
+    ThemeLoader loader{fresh, styles};
+    if (styles.is_object())
+        for (auto& [k, v] : styles.items()) fresh.m_Styles[k] = loader.Build(k);
+    Mutable() = std::move(fresh);
+}
+
+Color UiTheme::Palette(const std::string& name) const {
+    auto it = palette.find(name);
+    return it != palette.end() ? it->second : Color{1, 0, 1, 1};
+}
+
+float UiTheme::FontSize(const std::string& name) const {
+    auto it = fontSizes.find(name);
+    return it != fontSizes.end() ? it->second : 48.f;
+}
+
+float UiTheme::Radius(const std::string& name) const {
+    auto it = radii.find(name);
+    return it != radii.end() ? it->second : 0.f;
+}
+
+const UiStyle& UiTheme::Style(const std::string& name) const {
+    if (auto it = m_Styles.find(name); it != m_Styles.end()) return it->second;
+    auto [it, added] = m_Missing.try_emplace(name);
+    if (added) {
+        it->second.name = name;
+        Log::Warningf("UI theme has no style {}", name);
+    }
+    return it->second;
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The one look of every screen: palette, corner radii, font sizes, shadows and
+// named styles ("Button.Primary", "Panel.Popup"...), authored once in
+// assets/config/ui_theme.json. Widgets resolve a style into a UiStyle when
+// they are made (or when the theme changes), never by name per frame.
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine {
+
+enum class ImageShape { Rect, RoundRect, Circle };
+
+struct UiShadow {
+    Color color = Color::Clear();
+    Vector2 offset;  ///< canvas units, y up
+    float blur = 0;  ///< canvas units the shadow spreads beyond the shape
+};
+
+/// Colours of one state of a style.
+struct UiLook {
+    Color fill = Color::White();
+    Color lip = Color::Clear();   ///< the darker base a raised face stands on
+    Color outline = Color::Clear();
+    Color text = Color::White();
+};
+
+struct UiStyle {
+    std::string name;
+    UiLook normal, pressed, disabled;
+    ImageShape shape = ImageShape::RoundRect;
+    float radius = 0;
+    float lipHeight = 0;
+    float outlineWidth = 0;
+    float gloss = 0;       ///< opacity of the light band over the top of the face
+    UiShadow shadow;
+    float fontSize = 48;
+    bool bold = true;
+    Color textShadow = Color::Clear();
+};
+
+class UiTheme {
+public:
+    /// The theme in force; loaded from the assets on first use.
+    static const UiTheme& Current();
+    /// Reads a theme file (relative to the assets folder). A missing or malformed file logs an
+    /// error and keeps the built-in defaults. Bumps version().
+    static void Load(const std::string& path = "config/ui_theme.json");
+    static uint64_t version();
+
+    /// A palette colour; unknown names give magenta, so they show.
+    Color Palette(const std::string& name) const;
+    float FontSize(const std::string& name) const;
+    float Radius(const std::string& name) const;
+    /// A named style; an unknown name logs once and gives a plain white style.
+    const UiStyle& Style(const std::string& name) const;
+    bool HasStyle(const std::string& name) const { return m_Styles.count(name) != 0; }
+
+    std::map<std::string, Color> palette;
+    std::map<std::string, float> fontSizes;
+    std::map<std::string, float> radii;
+    std::string fontFace = "bold";
+
+private:
+    std::map<std::string, UiStyle> m_Styles;
+    mutable std::map<std::string, UiStyle> m_Missing;
+    friend struct ThemeLoader;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#include "ui/UIController.h"
+
+#include "core/Controllers.h"
+#include "core/EventList.h"
+#include "data/PlayerSecret.h"
+#include "ui/UIGroup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
+
+namespace Kelvo {
+
+void UIController::LocateController() { Controllers::Add<UIController>(this); }
+bool UIController::IsActive() const { return sceneObject().activeInHierarchy(); }
+
+void UIController::OnEventRaise(std::string_view gameEvent, EventParam) {
+    using G = EventList::GamePlay;
+    UIGroup* ui = UI();
+    if (gameEvent == G::NEW_GAME_NORMAL || gameEvent == G::NEW_GAME_SPECIAL || gameEvent == G::NEW_GAME_BOSS) {
+        if (!ui) return;
+        ui->ShowScreen(ui->ScreenInGame());
+        if (auto* inGame = ui->ScreenInGame()) inGame->SetLevel(PlayerData()->GetLevelModePlayInfo("NORMAL").level);
+    } else if (gameEvent == G::SCENE_INIT || gameEvent == G::APPLY_AB_TEST) {
+        if (!UIGroup::IsLocated || !ui) return;
+        if (auto* inGame = ui->ScreenInGame()) inGame->SetAbVersion();
+    } else if (gameEvent == G::LEVEL_LOSE) {
+        if (ui) ui->ShowScreen(ui->ScreenLevelLose());
+    } else if (gameEvent == G::LEVEL_WIN) {
+        // Real time: the win screen comes even while the game's clock is stopped.
+        engine::Tweens::DelayedCall(WIN_SCREEN_DELAY, [] {
+            UIGroup* group = UI();
+            if (!group) return;
+            if (auto* win = group->ScreenLevelWin()) {
+                win->numberGoldAdd = WIN_GOLD;
+                group->ShowScreen(win);
+            }
+        })
+            .SetUpdate(true)
+            .SetTarget(this);
+    }
+}
+
+} // namespace Kelvo

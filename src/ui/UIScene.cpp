@@ -1,0 +1,118 @@
+#include "ui/UIScene.h"
+
+#include "ui/BannerAdsUI.h"
+#include "ui/EffectUI.h"
+#include "ui/Screens.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
+#include "ui/UIGroup.h"
+#include "ui/UiBuild.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Kelvo::UIScene {
+namespace {
+
+using UiBuild::Node;
+using UiBuild::Rect;
+
+void AddEffects(engine::SceneObject* o, EffectUI::EffectType type, float time) {
+    auto* show = o->AddComponent<EffectUI>();
+    show->action = EffectUI::ActionType::SHOW;
+    show->effect = type;
+    show->ease = engine::Ease::OutQuad;
+    show->time = time;
+    auto* hide = o->AddComponent<EffectUI>();
+    hide->action = EffectUI::ActionType::HIDE;
+    hide->effect = type;
+    hide->ease = engine::Ease::InQuad;
+    hide->time = time;
+}
+
+/// A screen shown as a framed popup over the game: a fade in and out.
+template <class T> T* FramedScreen(engine::SceneObject* root, const std::string& name, const std::string& title,
+                                   engine::Vector2 size) {
+    auto* o = Node(name, root, false);
+    auto* screen = o->AddComponent<T>();
+    o->AddComponent<engine::CanvasGroup>();
+    AddEffects(o, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.25f);
+    UiBuild::PopupFrame(o, title, size);
+    return screen;
+}
+
+} // namespace
+
+UIGroup* Build() {
+    auto* root = engine::SceneObject::Create("UIGroup");
+    root->AddComponent<engine::RectTransform>();
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 10;
+    auto* scaler = root->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    auto* group = root->AddComponent<UIGroup>();
+    group->canvas = canvas;
+    group->canvasScaler = scaler;
+    group->eventSystem = engine::SceneObject::Create("EventSystem", &root->transform())->AddComponent<engine::EventSystem>();
+
+    // Screens, in the order they stack by default.
+    auto* inGame = Node("ScreenInGame", root, false)->AddComponent<ScreenInGame>();
+    inGame->isHideAllOtherScreen = true;
+
+    auto* shop = Node("ScreenShop", root, false);
+    shop->AddComponent<ScreenShop>();
+    AddEffects(shop, EffectUI::EffectType::SLIDE_RIGHT_LEFT, 0.3f);
+    UiBuild::Panel(shop, "Panel.Screen")->raycast = engine::Raycast::Stop;
+    auto* shopTitle = UiBuild::Label(shop, "Title", "Shop", "Text.ScreenTitle");
+    Rect(&shopTitle->sceneObject()).Place({0.5f, 1}, {900, 160}, {0, -200});
+
+    FramedScreen<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1100});
+    FramedScreen<ScreenGiftBox>(root, "ScreenGiftBox", "Gift Box", {900, 1000});
+    FramedScreen<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", {900, 1000});
+    FramedScreen<ScreenBossLevel>(root, "ScreenBossLevel", "Boss Level", {900, 1000});
+    FramedScreen<ScreenRewardUnlock>(root, "ScreenRewardUnlock", "New Reward", {900, 1000});
+    FramedScreen<ScreenLevelWin>(root, "ScreenLevelWin", "Level Complete", {900, 1100});
+    FramedScreen<ScreenLevelLose>(root, "ScreenLevelLose", "Level Failed", {900, 1000});
+    FramedScreen<ScreenConfirm>(root, "ScreenConfirm", "Confirm", {860, 700});
+
+    // The banner placeholder runs along the bottom; the ads controller sizes and shows it.
+    auto* banner = Node("BannerAdsUI", root, false);
+    Rect(banner).anchorMin = {0, 0};
+    Rect(banner).anchorMax = {1, 0};
+    Rect(banner).pivot = {0.5f, 0};
+    Rect(banner).sizeDelta = {0, 150};
+    Rect(banner).anchoredPosition = {};
+    banner->AddComponent<engine::LayoutElement>()->minHeight = 150;
+    banner->AddComponent<BannerAdsUI>();
+    UiBuild::Panel(banner, "Banner");
+    UiBuild::Label(banner, "Caption", "Advertisement", "Text.Banner");
+
+    // Toasts last, over every screen.
+    auto* toasts = Node("ToastGroup", root);
+    toasts->AddComponent<ToastGroup>();
+    // Authored active, as the group hides what it finds active when it registers.
+    auto* notify = Node("ToastNotify", toasts);
+    Rect(notify).Place({0.5f, 0.5f}, {940, 210});
+    notify->AddComponent<engine::CanvasGroup>();
+    UiBuild::Panel(notify, "Toast");
+    auto* toast = notify->AddComponent<ToastNotify>();
+    toast->TxtContent = UiBuild::Label(notify, "TxtContent", "", "Text.Toast");
+    Rect(&toast->TxtContent->sceneObject()).Stretch(50, 24, 50, 24);
+    // Lines break where the text says; a long line shrinks to fit instead of wrapping.
+    toast->TxtContent->wrap = false;
+    toast->TxtContent->bestFit = true;
+
+    auto* hello = UiBuild::Label(root, "TextHello", "", "Text.Body");
+    hello->sceneObject().SetActive(false);
+    group->textHello = hello;
+    return group;
+}
+
+} // namespace Kelvo::UIScene

@@ -1,0 +1,42 @@
+#pragma once
+// Small builders for themed widgets, so every screen is put together from the
+// same parts: panels, labels, buttons and the popup frame.
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace engine {
+class SceneObject;
+class Transform;
+class Image;
+class Text;
+class Button;
+class RectTransform;
+} // namespace engine
+
+namespace Kelvo::UiBuild {
+
+/// An empty widget object (a RectTransform stretched over its parent).
+engine::SceneObject* Node(const std::string& name, engine::SceneObject* parent, bool active = true);
+engine::RectTransform& Rect(engine::SceneObject* object);
+/// An image in a theme style ("Panel.Popup"...).
+engine::Image* Panel(engine::SceneObject* object, const std::string& style);
+/// A label in a theme style ("Text.Title"...), stretched over its object.
+engine::Text* Label(engine::SceneObject* parent, const std::string& name, const std::string& text,
+                    const std::string& style);
+/// A themed button with a caption (empty: none) filling the object.
+engine::Button* Button(engine::SceneObject* parent, const std::string& name, const std::string& style,
+                       const std::string& caption);
+
+/// The parts of a popup made by PopupFrame.
+struct PopupParts {
+    engine::SceneObject* black = nullptr;   ///< the dimmer; it takes presses so the board below stays still
+    engine::SceneObject* main = nullptr;    ///< the body that pops in and out
+    engine::SceneObject* body = nullptr;    ///< where the popup's own content goes
+    engine::Button* close = nullptr;
+    engine::Text* title = nullptr;
+};
+/// Dimmer, framed body of `size` canvas units with a title ribbon and a close button.
+PopupParts PopupFrame(engine::SceneObject* screen, const std::string& title, engine::Vector2 size);
+
+} // namespace Kelvo::UiBuild

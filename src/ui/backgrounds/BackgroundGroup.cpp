@@ -1,0 +1,108 @@
+#include "ui/backgrounds/BackgroundGroup.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Kelvo {
+
+void BackgroundGroup::LocateGroup() { Pool::Set<BackgroundGroup>(this); }
+
+BackgroundState* BackgroundGroup::FindState(const std::string& state) {
+    auto it = std::find_if(bgStates.begin(), bgStates.end(), [&](const BackgroundState& s) { return s.name == state; });
+    return it == bgStates.end() ? nullptr : &*it;
+}
+
+std::shared_ptr<BackgroundConfig> BackgroundGroup::GetState(const std::string& state) const {
+    for (const auto& s : bgStates)
+        if (s.name == state) return s.bg;
+    return nullptr;
+}
+
+void BackgroundGroup::SetBackground(const std::string& state, const std::string& bgName) {
+    BackgroundState* slot = FindState(state);
+    if (!slot) return;
+    auto it = std::find_if(bgConfigs.begin(), bgConfigs.end(), [&](const auto& c) { return c && c->name == bgName; });
+    // A stale or unknown name (an old save, a removed item) shows the first background.
+    if (it == bgConfigs.end()) it = bgConfigs.begin();
+    slot->bg = it == bgConfigs.end() ? nullptr : *it;
+}
+
+void BackgroundGroup::Show(const std::string& state) {
+    BackgroundState* slot = FindState(state);
+    if (!slot) return;
+    std::shared_ptr<BackgroundConfig> config = slot->bg;
+    if (config && !config->texture && loader)
+        config->texture = loader->LoadTexture2D((std::filesystem::path(bgResourcesFolder) / config->textureName).generic_string());
+    m_Displayed = config ? config->texture : nullptr;
+    if (background) {
+        if (m_Displayed)
+            background->sprite = engine::Sprite::Create(m_Displayed, m_Displayed->height() / std::max(worldHeight, 0.01f));
+        else
+            background->sprite = nullptr;
+    }
+    ReleaseUnused();
+}
+
+void BackgroundGroup::ReleaseUnused() {
+    for (auto& config : bgConfigs) {
+        if (!config || !config->texture) continue;
+        bool used = config->texture == m_Displayed;
+        for (const auto& s : bgStates) used = used || (s.bg && s.bg->texture == config->texture);
+        if (!used) config->texture.reset();
+    }
+}
+
+void BackgroundGroup::SetTextureName() {
+    for (auto& config : bgConfigs)
+        if (config && config->texture) config->textureName = std::filesystem::path(config->texture->name).filename().string();
+    isChanged = true;
+}
+
+void BackgroundGroup::SetNullTextureToUseNameOnly() {
+    for (auto& config : bgConfigs)
+        if (config) config->texture.reset();
+    isChanged = true;
+}
+
+bool BackgroundGroup::LoadConfig(const std::string& path) {
+    auto json = engine::Resources::LoadJson(path);
+    if (!json) return false;
+    try {
+        std::vector<std::shared_ptr<BackgroundConfig>> configs;
+        for (const auto& c : json->at("bgConfigs")) {
+            auto config = std::make_shared<BackgroundConfig>();
+            config->name = c.at("name").get<std::string>();
+            config->textureName = c.at("textureName").get<std::string>();
+            configs.push_back(std::move(config));
+        }
+        std::vector<BackgroundState> states;
+        for (const auto& s : json->at("bgStates")) states.push_back({s.at("name").get<std::string>(), nullptr});
+        bgConfigs = std::move(configs);
+        bgStates = std::move(states);
+        bgResourcesFolder = json->value("bgResourcesFolder", bgResourcesFolder);
+        for (const auto& s : json->at("bgStates")) SetBackground(s.at("name").get<std::string>(), s.value("bg", ""));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("BackgroundGroup: '{}' is not a background list: {}", path, e.what());
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- shop order
+
+void ListBackgroundConfig::LoadDataFromSheetURL() {
+    engine::Log::Errorf("ListBackgroundConfig: the sheet download ({}) must be used in the authoring editor", sheetURL);
+}
+
+void ListBackgroundConfig::ApplySheetRows(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> order;
+    for (const auto& row : rows)
+        if (!row.empty()) order.push_back(row.front());
+    shopItemOrder = std::move(order);
+    isChanged = true;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,96 @@
+#pragma once
+// The full-screen picture behind the game. Named slots ("WSP", "SSP", "SHOP",
+// "PREVIEW") each point at a background; one slot is shown at a time.
+// Pictures load on the first showing of a slot that needs them and are let go
+// as soon as no slot refers to them and they are not on display.
+#include "core/IGroup.h"
+#include "core/ILoadResourceService.h"
+#include "core/_BaseBehaviour.h"
+
+#include "engine/core/SpriteRenderer.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelvo {
+
+struct BackgroundConfig {
+    std::string name;                         ///< the shop item's name
+    std::shared_ptr<engine::Texture> texture; ///< loaded picture, or none
+    std::string textureName;                  ///< file of the picture in the backgrounds folder
+};
+
+struct BackgroundState {
+    std::string name; ///< slot name
+    std::shared_ptr<BackgroundConfig> bg;
+};
+
+class BackgroundGroup : public _BaseBehaviour, public IGroup {
+public:
+    static constexpr const char* WSP = "WSP";
+    static constexpr const char* SSP = "SSP";
+    static constexpr const char* SHOP = "SHOP";
+    static constexpr const char* PREVIEW = "PREVIEW";
+
+    /// Where the picture is drawn: a world sprite stretched over the camera's view.
+    engine::Ref<engine::SpriteRenderer> background;
+    std::vector<BackgroundState> bgStates;
+    /// Every background; the first is the fallback for an unknown name.
+    std::vector<std::shared_ptr<BackgroundConfig>> bgConfigs;
+    std::string bgResourcesFolder = "textures/backgrounds";
+    /// World height the shown picture is drawn at (its sprite is fitted to the view).
+    float worldHeight = 20.f;
+    /// How pictures are read; raw bytes from the resources unless replaced.
+    std::shared_ptr<ILoadResourceService> loader = std::make_shared<BinaryLoadResource>();
+    /// Set by the authoring operations.
+    bool isChanged = false;
+
+    void LocateGroup() override;
+
+    /// Points slot `state` at the background named bgName (the first one when no background
+    /// has that name). An unknown slot: nothing.
+    void SetBackground(const std::string& state, const std::string& bgName);
+    /// Displays slot `state`, loading its picture if needed, then lets go of pictures no
+    /// slot refers to. An unknown slot: nothing. A picture that cannot be loaded shows
+    /// an empty image (the loader logs it).
+    void Show(const std::string& state);
+
+    /// The slot's background, or null.
+    std::shared_ptr<BackgroundConfig> GetState(const std::string& state) const;
+    std::shared_ptr<engine::Texture> displayed() const { return m_Displayed; }
+
+    // Authoring: run by hand, never by the game.
+    /// Every background with a picture takes its file name from the picture.
+    void SetTextureName();
+    /// Drops every picture reference, so pictures are found by name when the game runs.
+    void SetNullTextureToUseNameOnly();
+
+    /// The slots and backgrounds from a configuration file (JSON: bgResourcesFolder,
+    /// bgConfigs [{name, textureName}], bgStates [{name, bg}]); false, with a log line,
+    /// when the file is missing or malformed.
+    bool LoadConfig(const std::string& path);
+
+private:
+    BackgroundState* FindState(const std::string& state);
+    void ReleaseUnused();
+    std::shared_ptr<engine::Texture> m_Displayed;
+};
+
+/// The shop order of the backgrounds, kept in a spreadsheet.
+class ListBackgroundConfig {
+public:
+    std::string sheetURL;
+    std::vector<std::string> shopItemOrder;
+    bool isChanged = false;
+
+    /// Reads the shop order from the sheet. The download runs only in the authoring editor;
+    /// a game build logs that and changes nothing.
+    void LoadDataFromSheetURL();
+    /// The shop order from sheet rows already read (header dropped): the first cell of
+    /// every row that has one.
+    void ApplySheetRows(const std::vector<std::vector<std::string>>& rows);
+};
+
+} // namespace Kelvo
