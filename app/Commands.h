@@ -14,5 +14,9 @@ void AddGenerateCommand(CLI::App& app, Runner& run);
 void AddSolveCommand(CLI::App& app, Runner& run);
 void AddLevelsCommand(CLI::App& app, Runner& run);
 void AddGalleryCommand(CLI::App& app, Runner& run);
+/// The screw-sort parts of `levels` and `play` (SspCommands.cpp).
+void AddLevelsSspCommand(CLI::App& levels, Runner& run);
+void AddSspPlayOption(CLI::App& play, int& sspLevel);
+void ApplySspPlayOption(int sspLevel);
 
 } // namespace kelvo::cli

@@ -49,6 +49,7 @@ void AddLevelsCommand(CLI::App& app, Runner& run) {
             return RunLevelsWsp(o->from, o->to);
         };
     });
+    AddLevelsSspCommand(*levels, run);
 }
 
 } // namespace kelvo::cli

@@ -27,6 +27,7 @@ struct PlayOptions {
     bool screenshotGiven = false;
     std::string size = "1080x1920";
     int level = 0;
+    int sspLevel = 0;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -117,6 +118,7 @@ int RunPlay(const PlayOptions& opts) {
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
     if (opts.level > 0)
         if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startLevel = opts.level;
+    ApplySspPlayOption(opts.sspLevel);
 
     if (opts.frames > 0)
         app.RunFrames(opts.frames);
@@ -161,6 +163,7 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
         ->each([opts](const std::string&) { opts->screenshotGiven = true; });
     play->add_option("--size", opts->size, "Offscreen size WxH for --screenshot (default 1080x1920)");
     play->add_option("--level", opts->level, "Start at this ball-sort level")->check(CLI::PositiveNumber);
+    AddSspPlayOption(*play, opts->sspLevel);
     play->callback([opts, &run] { run = [opts] { return RunPlay(*opts); }; });
 }
 

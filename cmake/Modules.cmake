@@ -54,7 +54,9 @@ kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gamef
 kelvo_module(kelvo_effects src/effects kelvo_data)
 kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
 kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)
+kelvo_module(kelvo_ssp src/ssp kelvo_wsp kelvo_art)
 kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds kelvo_ui)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ssp)
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

@@ -32,6 +32,8 @@ class GamePlayGroup : public _BaseBehaviour, public IGroup {
 public:
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Camera> uiCamera;
+    /// The pointing hand of the tutorials.
+    engine::Ref<engine::SceneObject> tutorialHand;
     std::vector<FeatureRewardItem> featureRewardItems;
     /// The special levels, offered at normal levels 8, 18, 28, ...
     std::shared_ptr<WSP::ListSpecialLevel> listSpecialLevel;

@@ -9,6 +9,7 @@
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
+#include "ssp/ScrewSortPuzzle.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIGroup.h"
 #include "services/ServicesController.h"
@@ -34,6 +35,7 @@ void FreePlayController::BehaviourStart() {
     engine::SceneManager::LoadSceneAdditiveAsync(GAME_SCENE, [self](engine::Scene&) {
         if (!self) return;
         EventController::LocateGroup();
+        if (self->startSspLevel > 0) return self->StartSspLevel(self->startSspLevel);
         int level = self->startLevel > 0 ? self->startLevel : self->PlayerData()->GetLevelModePlayInfo("NORMAL").level;
         self->StartLevel(level);
     });
@@ -46,7 +48,9 @@ void FreePlayController::StartLevel(int level) {
         engine::Log::Error("FreePlay: the game scene has no gameplay group or board");
         return;
     }
+    if (SSP::ScrewSortPuzzle* screws = SSP()) SetActive(&screws->sceneObject(), false);
     SetActive(&board->sceneObject(), true);
+    m_PlayingSsp = false;
     gameplay->SetGameState(GameState::InGame);
     gameplay->SetPlayerData([level](PlayerSecret& p) { p.GetLevelModePlayInfo("NORMAL").level = level; });
     // The player's shop background behind the board, as the in-game screen shows it.
@@ -66,6 +70,33 @@ void FreePlayController::StartLevel(int level) {
     ShowCaption();
     engine::Log::Infof("FreePlay: level {}", level);
     if (ServicesController* services = Services()) services->PushEvent(TrackingEvent::PlayLevel());
+}
+
+void FreePlayController::StartSspLevel(int level) {
+    GamePlayGroup* gameplay = GamePlay();
+    SSP::ScrewSortPuzzle* board = SSP();
+    if (!gameplay || !board) {
+        engine::Log::Error("FreePlay: the game scene has no gameplay group or screw board");
+        return;
+    }
+    if (WSP::WaterSortPuzzle* balls = WSP()) SetActive(&balls->sceneObject(), false);
+    SetActive(&board->sceneObject(), true);
+    m_PlayingSsp = true;
+    gameplay->SetGameState(GameState::InGame);
+    if (BackgroundGroup* backgrounds = Background()) {
+        std::string selected = PlayerData()->shopBG.select.value_or("");
+        backgrounds->SetBackground(BackgroundGroup::SSP, selected);
+        backgrounds->Show(BackgroundGroup::SSP);
+    }
+    board->SpawnLevel(level);
+    if (UIGroup* ui = UI()) {
+        ui->ShowScreen(ui->ScreenInGame());
+        if (auto* inGame = ui->ScreenInGame()) inGame->SetLevel(level);
+    }
+    m_ShownLevel = level;
+    m_ShowWin = false;
+    ShowCaption();
+    engine::Log::Infof("FreePlay: screw-sort level {}", level);
 }
 
 void FreePlayController::ShowCaption() {
@@ -113,6 +144,10 @@ void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
 
 engine::Routine FreePlayController::NextLevelAfterWin() {
     co_await engine::Wait::Seconds(nextLevelDelay);
+    if (m_PlayingSsp) {
+        StartSspLevel(m_ShownLevel + 1);
+        co_return;
+    }
     int next = PlayerData()->GetLevelModePlayInfo("NORMAL").level + 1;
     startLevel = 0;
     StartLevel(next);

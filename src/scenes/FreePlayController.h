@@ -15,6 +15,8 @@ public:
     float nextLevelDelay = 1.5f;
     /// A level to start with instead of the stored one (command line).
     int startLevel = 0;
+    /// A screw-sort level to start with instead (command line); the next ones follow it.
+    int startSspLevel = 0;
 
     void LocateController() override;
     bool IsActive() const override;
@@ -24,11 +26,13 @@ public:
 
 private:
     void StartLevel(int level);
+    void StartSspLevel(int level);
     /// The level caption over the board, and a word of praise after a win.
     void ShowCaption();
     int m_Overlay = 0;
     int m_ShownLevel = 0;
     bool m_ShowWin = false;
+    bool m_PlayingSsp = false;
     engine::Routine NextLevelAfterWin();
 };
 

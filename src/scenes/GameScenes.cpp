@@ -12,6 +12,7 @@
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
+#include "ssp/ScrewTemplates.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIController.h"
 #include "ui/UIScene.h"
@@ -110,6 +111,10 @@ void BuildGameScene(engine::Scene&) {
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);
+
+    SSP::ScrewBoardArt screwArt = SSP::DefaultScrewBoardArt();
+    SSP::BuildScrewSortPuzzle(nullptr, screwArt, SSP::ListLevelConfigSSP::Load());
+    gameplay->tutorialHand = SSP::BuildTutorialHand(nullptr, screwArt);
 }
 
 } // namespace

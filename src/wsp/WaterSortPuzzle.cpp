@@ -574,8 +574,11 @@ void WaterSortPuzzle::SetListTubePosition() {
 
 void WaterSortPuzzle::SetCameraFitLevelSize(engine::Vector2 levelSize, float scale) {
     auto g = Game();
-    if (!g || !g->isCameraAutoFit) return;
     engine::Camera* cam = MainCamera();
+    if (!g || !g->isCameraAutoFit) {
+        if (cam && m_AuthoredCameraSize > 0) cam->orthographicSize = m_AuthoredCameraSize;
+        return;
+    }
     if (!cam) return;
     engine::Vector2 viewSize{static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
     engine::Vector2 viewCenter{0, 0};

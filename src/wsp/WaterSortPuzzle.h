@@ -182,6 +182,8 @@ private:
     bool m_LevelWon = false;
     /// A spawn is building the board and lays it out once at its end.
     bool m_SpawnLaysOut = false;
+    /// The shared main camera's size as the scene authored it; the screw board resizes it.
+    float m_AuthoredCameraSize = 0;
 };
 
 } // namespace Kelvo::WSP

@@ -12,6 +12,7 @@
 namespace Kelvo::WSP {
 
 void WaterSortPuzzle::Awake() {
+    if (engine::Camera* cam = MainCamera()) m_AuthoredCameraSize = cam->orthographicSize;
     autoSolve.onAutoSolveDone = [this](const Solver::SolveResult& result) { OnAutoSolveDone(result.moves); };
 }
 

@@ -57,6 +57,21 @@ fi
 "$kelvo" play --headless --seconds 1 --screenshot "$work/shot.png" --size 540x960 --level 12 --data-dir "$work/data" >/dev/null 2>&1 \
   || fail "screenshot run"
 [ -s "$work/shot.png" ] || fail "no screenshot"
+"$kelvo" levels ssp --from 1 --to 12 > "$work/ssp.jsonl" || fail "levels ssp"
+python3 - "$work/ssp.jsonl" <<'PY' || fail "levels ssp layouts"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1])]
+assert [r["level"] for r in rows] == list(range(1, 13))
+assert rows[0]["top"] == [2, 0, 1, 3] and rows[0]["bottom"] == [] and rows[0]["spacing"] == 3, rows[0]
+for r in rows:
+    holes = len(r["top"]) + len(r["bottom"])
+    assert len(r["screwHole"]) == holes - 1 and r["listScrew"][-1] == -1, r
+    assert sorted(r["screwHole"] + [r["emptyHole"]]) == list(range(holes)), r
+assert len(rows[4]["top"]) == 5 and len(rows[9]["top"]) == 7, rows[9]
+PY
+"$kelvo" play --headless --seconds 1 --screenshot "$work/ssp.png" --size 540x960 --ssp-level 5 --data-dir "$work/data" >/dev/null 2>&1 \
+  || fail "screw-sort screenshot run"
+[ -s "$work/ssp.png" ] || fail "no screw-sort screenshot"
 
 # The gallery: one picture per screen, the toast and the banner strip, at the asked size.
 "$kelvo" gallery --out "$work/gallery" --size 270x480 > "$work/gallery.txt" 2>/dev/null || fail "gallery run"

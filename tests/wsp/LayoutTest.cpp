@@ -53,9 +53,9 @@ TEST_F(BoardTest, FourTubesSitAtPlusMinusOneAndAQuarterAndThreeAndThreeQuarters)
 
 TEST_F(BoardTest, CameraFitIsClampedAndOffWhenTheFlagIsOff) {
     auto* cam = gameplay->mainCamera.Get();
-    cam->orthographicSize = 7;
+    cam->orthographicSize = 7; // resized since the scene started, as a screw-sort level does
     Spawn(Empty(4));
-    EXPECT_FLOAT_EQ(cam->orthographicSize, 7) << "auto-fit off: as authored";
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 12) << "auto-fit off: the size the scene authored";
     game->isCameraAutoFit = true;
     Spawn(Empty(4));
     EXPECT_FLOAT_EQ(cam->orthographicSize, 10) << "small level: never below 10";

@@ -1,0 +1,71 @@
+// The screw-sort side of the command line: `kelvo levels ssp` prints the
+// layouts the board builds, and `kelvo play --ssp-level N` starts on one.
+#include "Commands.h"
+
+#include "scenes/FreePlayController.h"
+#include "ssp/ListLevelConfigSSP.h"
+#include "ssp/ScrewLevelLayout.h"
+
+#include "engine/core/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+namespace kelvo::cli {
+namespace {
+
+int RunLevelsSsp(int from, int to) {
+    auto configs = Kelvo::SSP::ListLevelConfigSSP::Load();
+    for (int level = from;; ++level) {
+        auto layout = Kelvo::SSP::ScrewLevelLayout::Make(*configs, level);
+        nlohmann::ordered_json line;
+        line["level"] = level;
+        line["listScrew"] = layout.levelData.listScrew;
+        line["top"] = layout.top;
+        line["bottom"] = layout.bottom;
+        line["spacing"] = layout.spacing;
+        line["screwHole"] = layout.screwHole;
+        line["emptyHole"] = layout.emptyHole;
+        std::cout << line.dump() << '\n';
+        if (level == to) break;
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
+} // namespace
+
+void AddLevelsSspCommand(CLI::App& levels, Runner& run) {
+    struct Options {
+        int from = 1, to = 1;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* ssp = levels.add_subcommand("ssp", "Screw-sort levels from A to B, one JSON object per line");
+    ssp->add_option("--from", o->from, "First level")->required()->check(CLI::Range(1, 1'000'000'000));
+    ssp->add_option("--to", o->to, "Last level")->required()->check(CLI::Range(1, 1'000'000'000));
+    ssp->callback([o, &run] {
+        run = [o]() -> int {
+            if (o->to < o->from) {
+                std::fprintf(stderr, "kelvo: --to %d is before --from %d\n", o->to, o->from);
+                return 2;
+            }
+            return RunLevelsSsp(o->from, o->to);
+        };
+    });
+}
+
+void AddSspPlayOption(CLI::App& play, int& sspLevel) {
+    auto* option = play.add_option("--ssp-level", sspLevel, "Start at this screw-sort level")
+                       ->check(CLI::Range(1, 1'000'000'000));
+    if (CLI::Option* level = play.get_option_no_throw("--level")) option->excludes(level);
+}
+
+void ApplySspPlayOption(int sspLevel) {
+    if (sspLevel <= 0) return;
+    if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startSspLevel = sspLevel;
+}
+
+} // namespace kelvo::cli
