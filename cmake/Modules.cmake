@@ -41,7 +41,8 @@ kelvo_module(kelvo_gameflow src/game kelvo_data)
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
 # The game flow starts levels on the board and the board reports back to it.
 target_link_libraries(kelvo_gameflow PUBLIC kelvo_wsp)
-kelvo_module(kelvo_effects src/effects kelvo_data)
+# Gold displays and coin paths sit on screens.
+kelvo_module(kelvo_effects src/effects kelvo_data kelvo_ui)
 kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
 kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)
 kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds kelvo_ui)
