@@ -31,13 +31,14 @@ engine::Image* CoinImage(engine::SceneObject* o, const std::shared_ptr<engine::S
 /// The gold pill in the top-left corner, its coin sticking out on the left. Returns the coin.
 engine::RectTransform* BuildGoldCounter(engine::SceneObject* screen, const std::shared_ptr<engine::Sprite>& coin) {
     auto* counter = Node("GoldCounter", screen);
-    Rect(counter).Place({0, 1}, {250, 96}, {100, -58}, {0, 1});
+    // Narrow enough to leave the middle of the top edge to the level caption.
+    Rect(counter).Place({0, 1}, {200, 88}, {84, -54}, {0, 1});
     UiBuild::Panel(counter, "Panel.Counter");
     auto* icon = Node("Icon", counter);
-    Rect(icon).Place({0, 0.5f}, {118, 118}, {6, 0});
+    Rect(icon).Place({0, 0.5f}, {108, 108}, {4, 0});
     CoinImage(icon, coin);
     auto* text = UiBuild::Label(counter, "TextGold", "0", "Text.Counter");
-    Rect(&text->sceneObject()).Stretch(72, 4, 22, 0);
+    Rect(&text->sceneObject()).Stretch(60, 4, 18, 0);
     text->wrap = false;
     text->bestFit = true;
     counter->AddComponent<PlayerGoldUI>()->textGold = text;
