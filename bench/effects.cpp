@@ -1,8 +1,13 @@
 // The cost of the win celebration: particle steps alone, and whole frames of a
 // 16-tube board drawn at 1080x1920 in the software renderer while every burst flies.
+// And whole coin payouts one after another, which must keep reusing the same coins.
 #include "core/EventController.h"
 #include "core/Pool.h"
 #include "effects/Confetti.h"
+#include "effects/EffectCoinGroup.h"
+#include "effects/EffectCoinSetup.h"
+#include "ui/Screens.h"
+#include "ui/UIGroup.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -72,6 +77,33 @@ void BM_Effects_CelebrationFrame_1080x1920(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Effects_CelebrationFrame_1080x1920)->Unit(benchmark::kMillisecond);
+
+void BM_Effects_CoinPayout(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::AppOptions o;
+    o.openStore = false;
+    engine::App app(o);
+    Scenes::RegisterAll();
+    engine::SceneManager::LoadScene(Scenes::GAME_SCENE);
+    EventController::LocateGroup();
+    UIGroup* ui = Pool::Get<UIGroup>();
+    ui->ShowScreen(ui->ScreenInGame());
+    app.Frame();
+    auto* path = ui->ScreenInGame()->GetComponent<EffectCoinSetup>();
+    auto* group = Pool::Get<EffectCoinGroup>();
+    if (!path || !group) {
+        state.SkipWithError("the game scene has no coin path");
+        return;
+    }
+    // The whole effect, 1.15 s, at 60 frames a second.
+    const int frames = 70;
+    for (auto _ : state) {
+        path->ShowAddGold(10);
+        for (int f = 0; f < frames; ++f) app.Frame();
+    }
+    state.counters["coinObjects"] = static_cast<double>(group->ListCoin().size());
+}
+BENCHMARK(BM_Effects_CoinPayout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -51,7 +51,8 @@ kelvo_module(kelvo_gameflow src/game kelvo_data)
 # The board stands on the game flow; the game flow reaches the board only
 # through the registry, so it links nothing of it.
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
-kelvo_module(kelvo_effects src/effects kelvo_data)
+# Gold displays and coin paths sit on screens.
+kelvo_module(kelvo_effects src/effects kelvo_data kelvo_ui)
 kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
 kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)
 kelvo_module(kelvo_ssp src/ssp kelvo_wsp kelvo_art)

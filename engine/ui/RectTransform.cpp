@@ -14,6 +14,22 @@ Rect RectTransform::ComputeRect(const Rect& parent) const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
+namespace {
+/// The point of the parent's rectangle that anchoredPosition is measured from.
+Vector2 AnchorPivot(const RectTransform& rt) {
+    RectTransform* p = rt.parentRect();
+    if (!p) return {};
+    Rect r = p->worldRect();
+    float bx0 = r.x + rt.anchorMin.x * r.width, by0 = r.y + rt.anchorMin.y * r.height;
+    float bx1 = r.x + rt.anchorMax.x * r.width, by1 = r.y + rt.anchorMax.y * r.height;
+    return {Mathf::Lerp(bx0, bx1, rt.pivot.x), Mathf::Lerp(by0, by1, rt.pivot.y)};
+}
+} // namespace
+
+Vector2 RectTransform::pivotPosition() const { return AnchorPivot(*this) + anchoredPosition; }
+
+void RectTransform::SetPivotPosition(Vector2 canvasPoint) { anchoredPosition = canvasPoint - AnchorPivot(*this); }
+
 void RectTransform::Place(Vector2 anchor, Vector2 size, Vector2 position, Vector2 pivotAt) {
     anchorMin = anchorMax = anchor;
     sizeDelta = size;

@@ -29,6 +29,14 @@ public:
     /// The rectangle these fields give inside a parent rectangle.
     Rect ComputeRect(const Rect& parent) const;
 
+    /// Where the pivot sits, in canvas units: the widget's position on the canvas.
+    /// Worked out from the parent's last rectangle and the current fields, so it
+    /// follows SetPivotPosition at once, before the next layout.
+    Vector2 pivotPosition() const;
+    /// Moves the widget so that its pivot sits at `canvasPoint` (only anchoredPosition
+    /// changes; the rectangle follows at the next layout).
+    void SetPivotPosition(Vector2 canvasPoint);
+
     // ---- shorthands for authoring
     /// Anchors at one point of the parent (0..1), a fixed size, placed at `position` from that point.
     void Place(Vector2 anchor, Vector2 size, Vector2 position = {}, Vector2 pivotAt = {0.5f, 0.5f});

@@ -15,6 +15,12 @@ Tween UiTweens::AnchorPos(RectTransform& rect, Vector2 end, float duration) {
                       [r](Vector3 v) { if (r) r->anchoredPosition = {v.x, v.y}; }, Vector3(end), duration, &rect);
 }
 
+Tween UiTweens::Move(RectTransform& rect, Vector2 canvasPoint, float duration) {
+    Ref<RectTransform> r(&rect);
+    return Tweens::To([r] { return r ? Vector3(r->pivotPosition()) : Vector3(); },
+                      [r](Vector3 v) { if (r) r->SetPivotPosition({v.x, v.y}); }, Vector3(canvasPoint), duration, &rect);
+}
+
 Tween UiTweens::AnchorPosX(RectTransform& rect, float end, float duration) {
     Ref<RectTransform> r(&rect);
     return Tweens::To([r] { return r ? r->anchoredPosition.x : 0.f; }, [r](float v) { if (r) r->anchoredPosition.x = v; },

@@ -15,6 +15,8 @@ class Image;
 class UiTweens {
 public:
     static Tween AnchorPos(RectTransform& rect, Vector2 end, float duration);
+    /// Moves the widget's pivot to a point of the canvas (RectTransform::SetPivotPosition).
+    static Tween Move(RectTransform& rect, Vector2 canvasPoint, float duration);
     static Tween AnchorPosX(RectTransform& rect, float end, float duration);
     static Tween AnchorPosY(RectTransform& rect, float end, float duration);
     static Tween Fade(CanvasGroup& group, float alpha, float duration);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 #include <unordered_map>
 #include <vector>
@@ -80,6 +81,24 @@ engine::SceneObject* TemplateHelper::CloneTransform(engine::SceneObject* t) {
     if (copy) {
         copy->transform().SetPosition(t->transform().position());
         copy->transform().SetRotation(t->transform().rotation());
+    }
+    return copy;
+}
+
+engine::SceneObject* TemplateHelper::CloneRectTransform(engine::SceneObject* t) {
+    engine::SceneObject* copy = Clone(t, t ? t->transform().parent() : nullptr);
+    if (!copy) return nullptr;
+    copy->transform().SetPosition(t->transform().position());
+    copy->transform().SetRotation(t->transform().rotation());
+    copy->transform().localScale = t->transform().localScale;
+    auto* from = t->GetComponent<engine::RectTransform>();
+    auto* to = copy->GetComponent<engine::RectTransform>();
+    if (from && to) {
+        to->anchorMin = from->anchorMin;
+        to->anchorMax = from->anchorMax;
+        to->pivot = from->pivot;
+        to->anchoredPosition = from->anchoredPosition;
+        to->sizeDelta = from->sizeDelta;
     }
     return copy;
 }

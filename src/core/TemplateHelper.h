@@ -31,6 +31,10 @@ public:
     }
     /// Clone, then the template's world position and rotation.
     static engine::SceneObject* CloneTransform(engine::SceneObject* templateObject);
+    /// A copy under the template's own parent that lands where the template is: its world
+    /// position, rotation and local scale, and the anchors, pivot, anchored position and
+    /// size of its widget rectangle (when it has one).
+    static engine::SceneObject* CloneRectTransform(engine::SceneObject* templateObject);
     /// Clone, then the template's sprite on the copy's sprite renderer.
     static engine::SceneObject* CloneRenderer(engine::SceneObject* templateObject);
 

@@ -6,7 +6,10 @@
 
 namespace Kelvo {
 
-void LoopFrames::Start() { m_SpriteRenderer = GetComponent<engine::SpriteRenderer>(); }
+void LoopFrames::Start() {
+    m_SpriteRenderer = GetComponent<engine::SpriteRenderer>();
+    m_Image = GetComponent<engine::Image>();
+}
 
 void LoopFrames::Update() {
     if (listFrames.empty()) return;
@@ -21,6 +24,7 @@ void LoopFrames::Update() {
     int index = m_Count % static_cast<int>(listFrames.size());
     m_Count = index + 1;
     if (m_SpriteRenderer) m_SpriteRenderer->sprite = listFrames[index];
+    if (m_Image) m_Image->sprite = listFrames[index];
 }
 
 void AutoRotate::Update() { transform().localRotation += rotateVector.z * engine::Time::deltaTime; }

@@ -3,14 +3,15 @@
 // and an authoring tool that spaces objects evenly on a line.
 #include "engine/core/Behaviour.h"
 #include "engine/core/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 #include <memory>
 #include <vector>
 
 namespace Kelvo {
 
-/// Cycles the sprite renderer on its own object through `listFrames`, `fps` frames a
-/// second of game time.
+/// Cycles the sprite renderer and the UI image on its own object (whichever it has)
+/// through `listFrames`, `fps` frames a second of game time.
 class LoopFrames : public engine::Behaviour {
 public:
     int fps = 60;
@@ -23,6 +24,7 @@ public:
 private:
     int m_Count = 0;
     engine::Ref<engine::SpriteRenderer> m_SpriteRenderer;
+    engine::Ref<engine::Image> m_Image;
     double m_LastTime = 0;
     bool m_SaidBadFps = false;
 };

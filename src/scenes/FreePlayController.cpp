@@ -6,11 +6,13 @@
 #include "core/EventList.h"
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
+#include "effects/EffectCoinSetup.h"
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/GameScenes.h"
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/backgrounds/BackgroundGroup.h"
+#include "ui/UIController.h"
 #include "ui/UIGroup.h"
 #include "services/ServicesController.h"
 #include "wsp/WaterSortPuzzle.h"
@@ -139,7 +141,18 @@ void FreePlayController::OnEventRaise(std::string_view gameEvent, EventParam) {
     m_ShowWin = true;
     if (auto* confetti = Pool::Find<IConfettiGroup>())
         if (IConfetti* explosion = confetti->Explosion()) explosion->ShowRandomInArea();
+    PayWin();
     StartRoutine(NextLevelAfterWin());
+}
+
+void FreePlayController::PayWin() {
+    GamePlayGroup* gameplay = GamePlay();
+    if (!gameplay) return;
+    constexpr int gold = UIController::WIN_GOLD;
+    gameplay->SetPlayerData([](PlayerSecret& p) { p.gold += gold; });
+    UIGroup* ui = UI();
+    auto* inGame = ui ? ui->ScreenInGame() : nullptr;
+    if (auto* path = inGame ? inGame->GetComponent<EffectCoinSetup>() : nullptr) path->ShowAddGold(gold);
 }
 
 engine::Routine FreePlayController::NextLevelAfterWin() {

@@ -27,6 +27,8 @@ public:
 private:
     void StartLevel(int level);
     void StartSspLevel(int level);
+    /// The win's gold, credited at once and flown to the in-game gold counter.
+    void PayWin();
     /// The level caption over the board, and a word of praise after a win.
     void ShowCaption();
     int m_Overlay = 0;

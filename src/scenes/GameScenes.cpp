@@ -9,12 +9,14 @@
 #include "data/GameConfig.h"
 #include "services/ServicesController.h"
 #include "game/GamePlayGroup.h"
+#include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
 #include "scenes/FreePlayController.h"
 #include "ssp/ScrewTemplates.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIController.h"
+#include "ui/UIGroup.h"
 #include "ui/UIScene.h"
 #include "wsp/LevelContent.h"
 #include "wsp/PaletteFile.h"
@@ -107,7 +109,7 @@ void BuildGameScene(engine::Scene&) {
     board->listColorReskinV3 = MakeDefaultPalette();
     board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
 
-    UIScene::Build();
+    if (UIGroup* ui = UIScene::Build()) BuildCoinEffect(*ui);
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,40 @@ TEST_F(TemplatePools, HandedBackCopiesAreReusedAndStrangersDestroyed) {
     engine::SceneObject* fresh = TemplateHelper::Clone(coin);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->activeInHierarchy());
+}
+
+TEST_F(TemplatePools, ARectangleCopyLandsOnItsTemplateEvenWhenRecycledFromElsewhere) {
+    auto* layer = engine::SceneObject::Create("Layer");
+    layer->AddComponent<engine::RectTransform>();
+    auto* badge = engine::SceneObject::Create("Badge", &layer->transform(), false);
+    badge->transform().localScale = {0.5f, 0.5f, 1};
+    auto* rt = badge->AddComponent<engine::RectTransform>();
+    rt->Place({1, 0}, {80, 40}, {-30, 25}, {1, 0});
+
+    engine::SceneObject* copy = TemplateHelper::CloneRectTransform(badge);
+    auto Same = [&](engine::SceneObject* c) {
+        EXPECT_EQ(c->parent(), layer);
+        EXPECT_TRUE(c->activeSelf());
+        EXPECT_EQ(c->transform().localScale, badge->transform().localScale);
+        EXPECT_EQ(c->transform().position(), badge->transform().position());
+        auto* r = c->GetComponent<engine::RectTransform>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->anchorMin, rt->anchorMin);
+        EXPECT_EQ(r->anchorMax, rt->anchorMax);
+        EXPECT_EQ(r->pivot, rt->pivot);
+        EXPECT_EQ(r->anchoredPosition, rt->anchoredPosition);
+        EXPECT_EQ(r->sizeDelta, rt->sizeDelta);
+    };
+    Same(copy);
+    // Moved, grown and handed back: the next copy still starts where the template is.
+    auto* moved = copy->GetComponent<engine::RectTransform>();
+    moved->Stretch(5, 5, 5, 5);
+    copy->transform().localScale = {2, 2, 1};
+    TemplateHelper::Destroy(copy);
+    engine::SceneObject* again = TemplateHelper::CloneRectTransform(badge);
+    EXPECT_EQ(again, copy) << "the pooled copy was reused";
+    Same(again);
+    EXPECT_EQ(TemplateHelper::CloneRectTransform(nullptr), nullptr);
 }
 
 TEST(ComponentMap, RecordsByIdentifierWithCachedIdentifierLists) {

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ protected:
 TEST_F(Decoration, LoopFramesShowsEachFrameInTurnAtItsRate) {
     auto* o = engine::SceneObject::Create("Sparkle");
     auto* r = o->AddComponent<engine::SpriteRenderer>();
+    // The same frames on a widget's image, in step with the sprite.
+    auto* image = o->AddComponent<engine::Image>();
     auto* loop = o->AddComponent<LoopFrames>();
     loop->fps = 10;
     for (int i = 0; i < 4; ++i) loop->listFrames.push_back(engine::Sprite::Create(std::make_shared<engine::Texture>(1, 1)));
@@ -34,6 +37,7 @@ TEST_F(Decoration, LoopFramesShowsEachFrameInTurnAtItsRate) {
     std::shared_ptr<engine::Sprite> last;
     for (int f = 0; f < 100 && shown.size() < 6; ++f) {
         world.StepFrames(1);
+        ASSERT_EQ(image->sprite, r->sprite);
         if (r->sprite != last) {
             last = r->sprite;
             for (int i = 0; i < 4; ++i)

@@ -44,3 +44,27 @@ TEST_F(UiTweensTest, WidgetValuesReachTheirEndsAndAPunchSettlesBack) {
     world.Step(1.2); // the tween dies with its widget and touches nothing
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
+
+TEST_F(UiTweensTest, AWidgetMovesToACanvasPointWhateverItsAnchorsAndPivot) {
+    // A panel off the corner, and inside it a widget anchored top-right with its pivot at its corner.
+    auto* panel = Widget("panel", root, {700, 1200}, {400, 300});
+    auto* o = SceneObject::Create("coin", &panel->transform());
+    auto& rect = *o->AddComponent<RectTransform>();
+    rect.Place({1, 1}, {50, 50}, {-10, -10}, {0, 0});
+    Canvas::ForceLayout();
+    EXPECT_NEAR(rect.pivotPosition().x, 890, 1e-3);
+    EXPECT_NEAR(rect.pivotPosition().y, 1340, 1e-3);
+
+    rect.SetPivotPosition({100, 200});
+    EXPECT_NEAR(rect.pivotPosition().x, 100, 1e-3) << "read back before any layout";
+    Canvas::ForceLayout();
+    EXPECT_NEAR(rect.worldRect().x, 100, 1e-3) << "the laid-out pivot corner is there";
+    EXPECT_NEAR(rect.worldRect().y, 200, 1e-3);
+
+    UiTweens::Move(rect, {300, 400}, 0.3f).SetEase(Ease::Linear);
+    world.Step(0.15);
+    EXPECT_NEAR(rect.pivotPosition().x, 200, 8) << "half way";
+    world.Step(0.2);
+    EXPECT_NEAR(rect.pivotPosition().x, 300, 1e-3);
+    EXPECT_NEAR(rect.pivotPosition().y, 400, 1e-3);
+}
