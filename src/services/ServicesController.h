@@ -15,6 +15,7 @@
 #include "core/IEventQuitApp.h"
 #include "core/IEventStart.h"
 #include "core/IEventUpdate.h"
+#include "services/IAdsService.h"
 #include "services/ServicesConfig.h"
 
 #include "engine/core/Behaviour.h"
@@ -125,6 +126,26 @@ public:
     // ---- start-up chain ----
     void RequestCMP();
     void RequestATT();
+
+    // ---- ads façade (every callback may be empty and runs on the main thread) ----
+    bool IsCanShowFullAds();
+    void ShowFullAds(const std::string& position, std::function<void()> closeCallback);
+    void ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
+                     std::function<void()> cantShowCallback, const std::string& position);
+    bool IsCanShowFullAdsWithTime(float timeCondition);
+    void ShowFullAdsWithTime(float timeCondition, const std::string& position, std::function<void()> closeCallback);
+    /// True when the show was attempted; otherwise closeCallback has run.
+    bool ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
+                             std::function<void()> canShowCallback, const std::string& position);
+    /// closeCallback is the reward: it runs only for an ad watched to the end.
+    void ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback, bool isResetInterCD);
+    bool IsRewardLoaded();
+    bool IsConfigNoAds();
+    void ActiveNoAds(bool isActive);
+    void SetActiveBanner(AdsEnum bannerType, bool isActive);
+    void ResetTimeShowFullAds();
+    /// Shows the ads-not-ready notice; set by the screens (the toast lives in the UI).
+    std::function<void()> showAdsNotReady;
 
     // ---- analytics pipeline ----
     void PushEvent(const AnalyticEvent& evt);
