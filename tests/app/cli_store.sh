@@ -17,7 +17,23 @@ check() { # name, then a command that succeeds when the behaviour holds
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failed=$((failed + 1)); fi
 }
 # Permissions do not stop root, so those cases run as nobody.
-as_user() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi; }
+# As root, permission cases run as nobody, from a copy of the game that nobody
+# may read (a fresh checkout may sit in a folder only root can enter).
+if [ "$(id -u)" = 0 ]; then
+  chmod 755 "$work"
+  mkdir "$work/pub"
+  cp "$kelvo" "$work/pub/kelvo"
+  cp -r "$root/assets" "$work/pub/assets"
+  chmod -R a+rX "$work/pub"
+fi
+as_user() {
+  if [ "$(id -u)" = 0 ]; then
+    shift
+    KELVO_ASSETS_DIR="$work/pub/assets" setpriv --reuid=65534 --regid=65534 --clear-groups "$work/pub/kelvo" "$@"
+  else
+    "$@"
+  fi
+}
 session() { # the saved session count of a data folder, or "none"
   "$kelvo" prefs dump --data-dir "$1" 2>/dev/null |
     python3 "$root/tools/read_player_data.py" "$root/assets/config/build_settings.json" 2>/dev/null |
