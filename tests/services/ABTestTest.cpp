@@ -225,3 +225,60 @@ TEST_F(ABTest, TheGameScenesApplyTheTestsBeforeTheGameStarts) {
     ASSERT_GE(game, 0);
     EXPECT_LT(ab, game) << "start receivers run in this order";
 }
+
+TEST_F(ABTest, ASemiOverrideDrawsOnceForPlayersOfOlderTestsOnly) {
+    auto semi = [&](float percent) {
+        for (auto& t : config->abTestConfigs)
+            if (t.KeyName == "AB_20240523") {
+                t.isSemiOverride = true;
+                t.percentOverride = percent;
+            }
+    };
+    // Drawn in: the override applies, reported once with the player's old version.
+    semi(100);
+    OlderInstall({{"AB_20240419", 1}});
+    Start();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Override.20240523", -1), 1);
+    auto overrides = [&] {
+        std::vector<nlohmann::json> out;
+        for (auto& l : Events("firebase.jsonl"))
+            if (l["event"] == "Override_AB_20240523") out.push_back(l);
+        return out;
+    };
+    ASSERT_TRUE(StartUpDone());
+    ASSERT_EQ(overrides().size(), 1u);
+    EXPECT_EQ(overrides()[0]["params"]["new_version"]["value"], "AB_20240523_v1");
+    EXPECT_EQ(overrides()[0]["params"]["old_version"]["value"], "AB_20240419_v2");
+    EXPECT_EQ(overrides()[0]["params"]["levelUpdate"]["value"], 1);
+    EXPECT_EQ(UserVersion(), "AB_20240523_v1");
+    Game expected = ResultsUpTo20240523();
+    expected.abVersion = 2;
+    EXPECT_EQ(Text(*Pool::Get<Game>()), Text(expected));
+    RestartSaved();
+    Start();
+    ASSERT_TRUE(StartUpDone());
+    EXPECT_EQ(overrides().size(), 1u) << "the draw is made once";
+
+    // Drawn out: the next override date below governs, and 20240523's result stays out.
+    engine::PlayerPrefs::SetInt("Override.20240523", 0);
+    RestartSaved();
+    Start();
+    Game older = ResultsUpTo20240523();
+    older.isHaveBossLevel = false;
+    older.abVersion = 2;
+    EXPECT_EQ(Text(*Pool::Get<Game>()), Text(older));
+}
+
+TEST_F(ABTest, PlayersOfTheSemiOverrideTestItselfAreNotDrawn) {
+    for (auto& t : config->abTestConfigs)
+        if (t.KeyName == "AB_20240523") {
+            t.isSemiOverride = true;
+            t.percentOverride = 0;
+        }
+    Start();
+    ASSERT_TRUE(services->ABTest()->HasValue("AB_20240523"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("Override.20240523"));
+    const int v = services->ABTest()->GetValue("AB_20240523", 0);
+    EXPECT_EQ(UserVersion(), "AB_20240523_v" + std::to_string(v + 1)) << "their own variant stays recorded";
+    EXPECT_TRUE(Pool::Get<Game>()->isHaveBossLevel);
+}
