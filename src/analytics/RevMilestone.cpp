@@ -14,9 +14,10 @@ namespace Kelvo {
 RevMilestone::RevMilestone(std::string name, float s) : step(s), value(s > 0 ? s : 0), eventName(std::move(name)) {}
 
 float RevMilestone::NextMultipleAbove(float s, float rev) {
-    // The float quotient may fall just short of a whole number (0.15f / 0.01f is
-    // 14.999999), which would put the next value on the total itself and fire the
-    // same multiple again; step on until it is above.
+    // The float quotient may fall just short of a whole number (fifteen one-cent
+    // intakes sum to 0.149999991f, and that over 0.01f is 14.999999), which would put
+    // the next value on the total itself and fire the same multiple again; step on
+    // until it is above.
     float k = std::trunc(rev / s) + 1.f;
     float next = s * k;
     for (int i = 0; next <= rev && i < 4; ++i) {

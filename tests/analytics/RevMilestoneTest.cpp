@@ -74,20 +74,23 @@ TEST(RevMilestone, OneLargeIntakeFiresEachReachedMilestoneOnceInListOrder) {
 
 TEST(RevMilestone, AMultipleFiresOnceEvenWhenTheFloatQuotientFallsShort) {
     LogCapture quiet;
-    // The totals where step * (trunc(total / step) + 1) lands on the total itself.
-    for (float total : {0.15f, 0.29f, 0.57f, 0.58f}) {
-        SCOPED_TRACE(total);
-        EXPECT_GT(RevMilestone::NextMultipleAbove(0.01f, total), total);
-        Record r;
-        r.data.OnAdRevenue(AdsEnum::INTERSTITIAL, total);
+    // Fifteen one-cent intakes add up to 0.149999991f, whose quotient by 0.01f is
+    // 14.999999: the plain formula puts the next value on the total itself, and the
+    // next intake, even of nothing, fires the same multiple again with nothing to report.
+    Record r;
+    for (int i = 1; i <= 30; ++i) {
+        SCOPED_TRACE(i);
+        r.data.OnAdRevenue(AdsEnum::INTERSTITIAL, 0.01f);
+        EXPECT_GT(r.NextValue("rev_all_ad_1_cent"), r.data.revTotalAd);
         const size_t fired = r.pushed.size();
-        r.data.OnAdRevenue(AdsEnum::INTERSTITIAL, 0.0001f);
-        EXPECT_EQ(r.pushed.size(), fired) << "a tiny intake after the total must not fire the same cent again";
+        r.data.OnAdRevenue(AdsEnum::INTERSTITIAL, 0.f);
+        EXPECT_EQ(r.pushed.size(), fired);
     }
+    for (const auto& p : r.pushed) EXPECT_GT(p.value, 0.f) << p.name;
     RevMilestone m("rev_all_ad_1_cent", 0.01f);
-    m.InitRev(0.15f);
-    EXPECT_GT(m.value, 0.15f);
-    EXPECT_FLOAT_EQ(m.value, 0.16f);
+    m.InitRev(0.149999991f);
+    EXPECT_FLOAT_EQ(m.value, 0.16f) << "after a restart too";
+    EXPECT_FLOAT_EQ(RevMilestone::NextMultipleAbove(0.01f, 0.12f), 0.13f);
 }
 
 TEST(RevMilestone, TableRowsGiveTheirStepsAndUnusableRowsAreLeftOut) {
