@@ -56,6 +56,61 @@ std::vector<int> AdjustAnalyticEventConfig::GetListValueEvent(const std::string&
     return values;
 }
 
+std::vector<int> AdjustAnalyticEventConfig::GetListPlayLevel() const { return GetListValueEvent("play_level_", "", ""); }
+std::vector<int> AdjustAnalyticEventConfig::GetListPlayLevelFirstTime() const {
+    return GetListValueEvent("play_level_first_time_", "", "");
+}
+std::vector<int> AdjustAnalyticEventConfig::GetListCompleteLevelFirstTime() const {
+    return GetListValueEvent("complete_level_first_time_", "", "");
+}
+std::vector<int> AdjustAnalyticEventConfig::GetListInter() const { return GetListValueEvent("inter_", "", "rev_inter"); }
+
+std::vector<RevMilestone> AdjustAnalyticEventConfig::GetListRevAllAdCentMilestone() const {
+    std::vector<RevMilestone> list;
+    for (int cents : GetListValueEvent("rev_all_ad_", "_cent", "")) {
+        if (cents <= 0) continue; // a step of nothing would fire on every intake
+        RevMilestone milestone("rev_all_ad_" + std::to_string(cents) + "_cent", static_cast<float>(cents) / 100.f);
+        engine::Log::Infof("{}:{}", milestone.eventName, milestone.step);
+        list.push_back(std::move(milestone));
+    }
+    return list;
+}
+
+void AdjustAnalyticEventConfig::LoadData() {
+    engine::Log::Errorf("AdjustAnalyticEventConfig: the sheet download ({}) must be used in the authoring editor",
+                        adjustEventConfigUrl);
+}
+
+void AdjustAnalyticEventConfig::ApplySheetRows(const std::vector<std::vector<std::string>>& rows) {
+    listData.clear();
+    if (rows.empty()) return;
+    auto trim = [](const std::string& s) {
+        const size_t a = s.find_first_not_of(" \t\r\n");
+        if (a == std::string::npos) return std::string();
+        return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+    };
+    const auto& header = rows.front();
+    auto column = [&](const char* name) -> int {
+        for (size_t c = 0; c < header.size(); ++c)
+            if (trim(header[c]) == name) return static_cast<int>(c);
+        return -1;
+    };
+    const int adjustAndroid = column("Adjust Android"), adjustIos = column("Adjust iOS");
+    const int firebaseAndroid = column("Firebase Android"), firebaseIos = column("Firebase iOS");
+    const int revAndroid = column("Adjust in app revenue Android"), revIos = column("Adjust in app revenue iOS");
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        auto cell = [&](int c) { return c >= 0 && c < static_cast<int>(row.size()) ? trim(row[c]) : std::string(); };
+        const std::string name = cell(0);
+        if (name.empty()) continue;
+        Param p;
+        p.gameEvent = name;
+        p.android = {cell(adjustAndroid), cell(firebaseAndroid) == "TRUE", cell(revAndroid) == "TRUE"};
+        p.iOS = {cell(adjustIos), cell(firebaseIos) == "TRUE", cell(revIos) == "TRUE"};
+        listData.push_back(std::move(p));
+    }
+}
+
 std::map<RevAdType, std::vector<int>> AdjustAnalyticEventConfig::GetListMilestone() const {
     static const std::pair<RevAdType, const char*> KINDS[] = {{RevAdType::INTER, "rev_inter_"},
                                                               {RevAdType::BANNER, "rev_banner_"},
@@ -64,7 +119,8 @@ std::map<RevAdType, std::vector<int>> AdjustAnalyticEventConfig::GetListMileston
     static const char* NAMES[] = {"BANNER", "INTER", "REWARD", "INTER_N_REWARD"};
     std::map<RevAdType, std::vector<int>> out;
     for (const auto& [kind, prefix] : KINDS) {
-        out[kind] = GetListValueEvent(prefix, "", "");
+        for (int m : GetListValueEvent(prefix, "", ""))
+            if (m > 0) out[kind].push_back(m);
         engine::Log::Warningf("{}:{}", NAMES[static_cast<int>(kind)], fmt::join(out[kind], ","));
     }
     return out;

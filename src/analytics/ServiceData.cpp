@@ -1,6 +1,7 @@
 #include "analytics/ServiceData.h"
 
 #include "data/JsonMembers.h"
+#include "services/IAdsService.h"
 
 #include "engine/core/Log.h"
 
@@ -8,8 +9,52 @@
 
 namespace Kelvo {
 
-void ServiceData::Init(const AdjustAnalyticEventConfig*, PushAction pushEventAction) {
+ServiceData::ServiceData()
+    : m_ListSetup{{"rev_all_ad_1_cent", 0.01f},
+                  {"rev_all_ad_5_cent", 0.05f},
+                  {"rev_all_ad_10_cent", 0.1f},
+                  {"rev_all_ad_50_cent", 0.5f},
+                  {"rev_all_ad_100_cent", 1.f}} {}
+
+void ServiceData::Init(const AdjustAnalyticEventConfig* config, PushAction pushEventAction) {
+    ListRevMilestones = config ? config->GetListRevAllAdCentMilestone() : m_ListSetup;
+    for (RevMilestone& milestone : ListRevMilestones) {
+        auto [it, added] = dictMilestoneCentRev.try_emplace(milestone.step, 0.f);
+        milestone.InitRev(it->second);
+    }
     m_PushEventAction = std::move(pushEventAction);
+}
+
+void ServiceData::OnAdRevenue(AdsEnum adType, float revenue) {
+    revTotalAd += revenue;
+    switch (adType) {
+    case AdsEnum::BANNER_TOP:
+    case AdsEnum::BANNER_BOTTOM:
+        revBannerAd += revenue;
+        engine::Log::Infof("Rev Banner:{}", revBannerAd);
+        break;
+    case AdsEnum::INTERSTITIAL:
+        revInterAd += revenue;
+        revInterNReward += revenue;
+        engine::Log::Infof("Rev Inter:{}", revInterAd);
+        engine::Log::Infof("Rev Reward & Inter:{}", revInterNReward);
+        break;
+    case AdsEnum::REWARD:
+        revRewardAd += revenue;
+        revInterNReward += revenue;
+        engine::Log::Infof("Rev Reward:{}", revRewardAd);
+        engine::Log::Infof("Rev Reward & Inter:{}", revInterNReward);
+        break;
+    }
+    engine::Log::Infof("Total Rev:{}", revTotalAd);
+
+    for (RevMilestone& milestone : ListRevMilestones) {
+        if (!milestone.IsEnoughRev(revTotalAd)) continue;
+        float& last = dictMilestoneCentRev[milestone.step];
+        const float sum = milestone.RaiseRev(revTotalAd, last);
+        last = revTotalAd;
+        if (m_PushEventAction) m_PushEventAction(milestone.eventName, sum, AnalyticParams());
+    }
 }
 
 float& ServiceData::SumOf(RevAdType type) {
@@ -95,6 +140,7 @@ void to_json(nlohmann::ordered_json& j, const ServiceData& v) {
     j["dictMilestoneRewardNInter"] = MapJson(v.dictMilestoneRewardNInter);
     j["lastRevFBPurchase"] = v.lastRevFBPurchase;
     j["dictMilestoneCentRev"] = MapJson(v.dictMilestoneCentRev);
+    j["ListRevMilestones"] = v.ListRevMilestones;
 }
 
 void from_json(const nlohmann::ordered_json& j, ServiceData& v) {
@@ -116,6 +162,7 @@ void from_json(const nlohmann::ordered_json& j, ServiceData& v) {
     ReadMap(j, "dictMilestoneRewardNInter", v.dictMilestoneRewardNInter);
     ReadMember(j, "lastRevFBPurchase", v.lastRevFBPurchase);
     ReadMap(j, "dictMilestoneCentRev", v.dictMilestoneCentRev);
+    ReadMember(j, "ListRevMilestones", v.ListRevMilestones);
 }
 
 } // namespace Kelvo

@@ -1,9 +1,10 @@
 #pragma once
 // The services' persisted record: ad switches, the time policy and the ad
 // revenue bookkeeping, saved as JSON under "ServiceData" in the secured store.
-// Revenue intake and the cent milestones build on the sums kept here.
+// Ad revenue comes in through OnAdRevenue and fires the cent milestones.
 #include "analytics/AdjustAnalyticEventConfig.h"
 #include "analytics/AnalyticParams.h"
+#include "analytics/RevMilestone.h"
 #include "services/ITimeServer.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -11,8 +12,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Kelvo {
+
+enum class AdsEnum;
 
 class ServiceData {
 public:
@@ -35,9 +39,18 @@ public:
     std::map<int, float> dictMilestoneRewardNInter;
     float lastRevFBPurchase = 0;
     std::map<float, float> dictMilestoneCentRev;
+    /// The cent milestones in force, rebuilt at every start.
+    std::vector<RevMilestone> ListRevMilestones;
 
-    /// Keeps the push action and makes sure the milestone maps exist.
+    ServiceData();
+
+    /// Builds the cent milestones from the table (the defaults without one), places
+    /// each after the total it last fired at, and keeps the push action.
     void Init(const AdjustAnalyticEventConfig* config, PushAction pushEventAction);
+    /// The ad module's revenue action: adds to the sums and pushes every cent
+    /// milestone the new total reaches, each at most once.
+    void OnAdRevenue(AdsEnum adType, float revenue);
+    const std::vector<RevMilestone>& DefaultMilestones() const { return m_ListSetup; }
     const PushAction& pushEventAction() const { return m_PushEventAction; }
 
     /// The kind's revenue since milestone m last fired (m is added at 0 when new).
@@ -54,6 +67,7 @@ public:
 private:
     float& SumOf(RevAdType type);
     PushAction m_PushEventAction;
+    std::vector<RevMilestone> m_ListSetup;
 };
 
 void to_json(nlohmann::ordered_json& j, const ServiceData& v);

@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "analytics/ABTestController.h"
 #include "art/BackgroundArt.h"
 #include "art/BallArt.h"
 #include "art/MarkerArt.h"
@@ -67,6 +68,11 @@ std::shared_ptr<WSP::ListBallColorConfig> MakeDefaultPalette() {
 
 namespace {
 
+// Before the game controller: choosing the first scene reads the switches it applies.
+void AddAbTestController(engine::Transform& root) {
+    engine::SceneObject::Create("ABTestController", &root)->AddComponent<ABTestController>();
+}
+
 void BuildControllerScene(engine::Scene&) {
     auto* root = engine::SceneObject::Create("EventController");
     auto* events = root->AddComponent<EventController>();
@@ -74,6 +80,7 @@ void BuildControllerScene(engine::Scene&) {
     engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
     auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
     data->SetGameConfig(GameConfig::Load());
+    AddAbTestController(root->transform());
     engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
     engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
 }

@@ -28,6 +28,19 @@ std::vector<RemoteConfigData>& ServicesConfig::GetRemoteConfigs() {
     return *remoteConfigs;
 }
 
+std::vector<ABTestConfig*> ServicesConfig::GetListAbTestConfig() {
+    std::vector<ABTestConfig*> list;
+    for (ABTestConfig& test : abTestConfigs)
+        if (!isVersionByPlatform || test.IsPlatform(platform)) list.push_back(&test);
+    return list;
+}
+
+void ServicesConfig::SetActiveAbByVersion() {
+    if (!isVersionByPlatform) return;
+    const std::string& active = GetPlatformVersion().abTest;
+    for (ABTestConfig& test : abTestConfigs) test.IsActive = test.KeyName == active;
+}
+
 void ServicesConfig::RegisterSecrets() const {
     for (const AdsConfig* ads : {&ApplovinConfig, &AmazonConfig, &AppodealConfig, &IronSourceConfig})
         for (const AdsPlatformConfig* p : {&ads->android, &ads->ios})
@@ -82,23 +95,6 @@ void from_json(const nlohmann::ordered_json& j, AdsPlatformConfig& v) {
 void from_json(const nlohmann::ordered_json& j, AdsConfig& v) {
     ReadMember(j, "android", v.android);
     ReadMember(j, "ios", v.ios);
-}
-
-void from_json(const nlohmann::ordered_json& j, ABTestConfig& v) {
-    ReadMember(j, "KeyName", v.KeyName);
-    ReadMember(j, "IsActive", v.IsActive);
-    ReadMember(j, "IsOnlyNewInstall", v.IsOnlyNewInstall);
-    ReadMember(j, "IsOverride", v.IsOverride);
-    ReadMember(j, "ListEventsAB", v.ListEventsAB);
-    ReadMember(j, "ListRandomRatio", v.ListRandomRatio);
-    ReadMember(j, "DefaultValue", v.DefaultValue);
-    ReadMember(j, "IsForceValue", v.IsForceValue);
-    ReadMember(j, "ForceValue", v.ForceValue);
-    ReadMember(j, "platform", v.platform);
-    ReadMember(j, "customResultAction", v.customResultAction);
-    ReadMember(j, "customUpdateAction", v.customUpdateAction);
-    ReadMember(j, "isSemiOverride", v.isSemiOverride);
-    ReadMember(j, "percentOverride", v.percentOverride);
 }
 
 void from_json(const nlohmann::ordered_json& j, ServicesConfig& v) {

@@ -2,6 +2,7 @@
 // The authored configuration of the services: config/services_config.json under
 // the assets folder. Ad ids and app tokens are credentials: loading registers
 // them with Secrets, so no log line or file shows them whole.
+#include "analytics/ABTestConfig.h"
 #include "analytics/AdjustAnalyticEventConfig.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -47,24 +48,6 @@ struct AdsConfig {
 };
 using AmazonConfig = AdsConfig;
 
-/// One AB test as authored; assignment and application read it.
-struct ABTestConfig {
-    std::string KeyName;
-    bool IsActive = false;
-    bool IsOnlyNewInstall = false;
-    bool IsOverride = false;
-    std::vector<std::string> ListEventsAB;
-    std::vector<int> ListRandomRatio;
-    int DefaultValue = 0;
-    bool IsForceValue = false;
-    int ForceValue = 0;
-    std::string platform;
-    std::string customResultAction;
-    std::string customUpdateAction;
-    bool isSemiOverride = false;
-    float percentOverride = 0;
-};
-
 class ServicesConfig {
 public:
     static constexpr const char* FILE_PATH = "config/services_config.json";
@@ -100,6 +83,11 @@ public:
     const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
     const VersionConfig& GetPlatformVersion(const std::string& platformName) const;
     std::vector<RemoteConfigData>& GetRemoteConfigs();
+    /// The tests of this platform (all of them unless tests are chosen per platform
+    /// version), in array order.
+    std::vector<ABTestConfig*> GetListAbTestConfig();
+    /// With tests chosen per platform version, only that version's test is active.
+    void SetActiveAbByVersion();
 
     /// Registers every credential of the configuration with Secrets.
     void RegisterSecrets() const;
@@ -114,7 +102,6 @@ void from_json(const nlohmann::ordered_json& j, VersionConfig& v);
 void from_json(const nlohmann::ordered_json& j, RemoteConfigData& v);
 void from_json(const nlohmann::ordered_json& j, AdsPlatformConfig& v);
 void from_json(const nlohmann::ordered_json& j, AdsConfig& v);
-void from_json(const nlohmann::ordered_json& j, ABTestConfig& v);
 void from_json(const nlohmann::ordered_json& j, ServicesConfig& v);
 
 } // namespace Kelvo

@@ -1,6 +1,7 @@
 #include "services/ServicesController.h"
 
 #include "analytics/AdjustAnalyticModule.h"
+#include "analytics/AnalyticABTestModule.h"
 #include "analytics/AnalyticEventMock.h"
 #include "analytics/EventCountModule.h"
 #include "analytics/FBAnalyticEvent.h"
@@ -16,6 +17,7 @@
 #include "core/RunningPlatform.h"
 #include "core/Secrets.h"
 #include "data/BuildSettings.h"
+#include "data/Game.h"
 #include "data/JsonModule.h"
 #include "data/PlayerSecret.h"
 #include "data/PrefsModule.h"
@@ -37,6 +39,7 @@
 
 #include <sys/utsname.h>
 
+#include <charconv>
 #include <ctime>
 #include <fstream>
 
@@ -144,6 +147,10 @@ ILeaderBoardService* ServicesController::LeaderBoard() {
 ILoginService* ServicesController::Login() {
     Init();
     return m_Login.get();
+}
+IAnalyticABTestService* ServicesController::ABTest() {
+    Init();
+    return m_ABTest.get();
 }
 Sdk::Vendors& ServicesController::Vendors() {
     Init();
@@ -259,6 +266,7 @@ void ServicesController::InitServices() {
     m_Login = std::make_unique<LoginMock>();
     m_LeaderBoard = std::make_unique<LeaderBoardMock>();
     m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
+    m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, config->abTestConfigs);
 
     m_ListAnalytics.push_back(std::make_unique<AnalyticEventMock>());
     m_ListAnalytics.push_back(std::make_unique<FBAnalyticEvent>(m_Sdk->facebook));
@@ -289,6 +297,42 @@ void ServicesController::InitServices() {
 
 void ServicesController::InitAnalyticAndSetupAbTest() {
     for (auto& sink : m_ListAnalytics) sink->Init();
+    config->SetActiveAbByVersion();
+    for (const ABTestConfig& test : config->abTestConfigs) SetUpAbTest(&test, m_IsNewInstall);
+}
+
+void ServicesController::SetUpAbTest(const ABTestConfig* abTest, bool isNewInstall) {
+    if (!abTest) {
+        engine::Log::Error("AB Test config is null");
+        return;
+    }
+    if (!ABTest()) return; // before the awake step nothing can be stored yet
+    m_ABTest->SetUpTest(*abTest, isNewInstall, [this, abTest](const std::string& s) {
+        engine::Log::Info("AB Test event:" + s);
+        int version = 1;
+        // "AB_20240523_v2": the third part without its "v".
+        std::vector<std::string> parts;
+        for (size_t from = 0;;) {
+            const size_t at = s.find('_', from);
+            parts.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        bool parsed = false;
+        if (parts.size() >= 3 && parts[2].size() > 1) {
+            const std::string digits = parts[2].substr(1);
+            int v = 0;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (ec == std::errc() && end == digits.data() + digits.size()) {
+                version = v;
+                parsed = true;
+            }
+        }
+        if (!parsed) engine::Log::Error("Version Ab is not a number");
+        engine::Log::Warningf("AbTest event value:{}", version);
+        PushEvent(abTest->KeyName, static_cast<float>(version), AnalyticParams{{"version", s}});
+        SetUserProperty("AB_Version", s);
+    });
 }
 
 void ServicesController::BehaviourStart() {
@@ -533,9 +577,12 @@ float ServicesController::GetValueToSum() {
 void ServicesController::SetRevAllAd(float value) { GetServiceData().revTotalAd = value; }
 float ServicesController::GetRevAllAd() { return GetServiceData().revTotalAd; }
 
+void ServicesController::onAdRevenueAction(AdsEnum adType, float revenue) { GetServiceData().OnAdRevenue(adType, revenue); }
+
 // ---- utilities ----
 
 void ServicesController::SaveData() {
+    if (Kelvo::Game* game = Pool::Find<Kelvo::Game>(); game && game->isDebugReset) return;
     Init();
     DataSecure().SetObject(SERVICE_DATA_KEY, *m_ServiceData);
     DataNormal().Save();

@@ -53,6 +53,8 @@ class AdjustAnalyticModule;
 class EventCountModule;
 class RetentionModule;
 class ServiceData;
+class IAnalyticABTestService;
+struct ABTestConfig;
 enum class AdsEnum;
 
 class ServicesController : public engine::Behaviour,
@@ -96,6 +98,7 @@ public:
     IScoreService* Score();
     ILeaderBoardService* LeaderBoard();
     ILoginService* Login();
+    IAnalyticABTestService* ABTest();
     /// The outside SDKs' stand-ins.
     Sdk::Vendors& Vendors();
     engine::HttpClient& Http();
@@ -162,8 +165,18 @@ public:
     float GetValueToSum();
     void SetRevAllAd(float value);
     float GetRevAllAd();
+    /// The ad module's revenue-paid action: the service record's milestone bookkeeping.
+    void onAdRevenueAction(AdsEnum adType, float revenue);
+
+    // ---- AB tests ----
+    /// Assigns the test when it may be (logs "AB Test config is null" for none) and
+    /// reports the variant: its analytics event and the "AB_Version" property.
+    void SetUpAbTest(const ABTestConfig* abTest, bool isNewInstall);
+    void SetUpAbTest(const ABTestConfig* abTest) { SetUpAbTest(abTest, m_IsNewInstall); }
 
     // ---- utilities ----
+    /// Writes the service record and both stores; nothing while a cheat reset runs,
+    /// so the reset is not undone by the old sums.
     void SaveData();
     void RequestTimeServer();
     void RequestUserIdfa();
@@ -225,6 +238,7 @@ private:
     std::unique_ptr<ILoginService> m_Login;
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
     std::unique_ptr<IScoreService> m_Score;
+    std::unique_ptr<IAnalyticABTestService> m_ABTest;
     std::vector<std::unique_ptr<IAnalyticEvent>> m_ListAnalytics;
     IAnalyticEvent* m_FirebaseAnalytic = nullptr;
     AdjustAnalyticModule* m_AdjustAnalytic = nullptr;

@@ -299,6 +299,8 @@ TEST_F(ServicesTest, EventsPushedBeforeTheAwakeStepAreKept) {
         auto* root = engine::SceneObject::Create("EventController");
         root->AddComponent<EventController>();
         services = engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
+        services->config = ServicesConfig::Load();
+        services->config->abTestConfigs.clear(); // no assignment reported in between
         probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<Probe>();
         services->PushEvent("before_awake", 2);
     });

@@ -82,7 +82,14 @@ protected:
             root->AddComponent<EventController>();
             services = engine::SceneObject::Create("ServicesController", &root->transform())
                            ->AddComponent<ServicesController>();
+            if (!config) {
+                // The pipeline's own events only: no AB test reports an assignment.
+                config = ServicesConfig::Load();
+                config->abTestConfigs.clear();
+            }
+            services->config = config;
             engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+            if (addControllers) addControllers(root->transform());
             probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<Probe>();
         });
         engine::SceneManager::LoadScene("ServicesTest");
@@ -129,6 +136,10 @@ protected:
     }
 
     Sdk::SdkSettings settings = QuickSettings();
+    /// Set before Load to run on it; by default the shipped one without its AB tests.
+    std::shared_ptr<ServicesConfig> config;
+    /// More controllers of the scene, placed after the data controller.
+    std::function<void(engine::Transform&)> addControllers;
     // The game names itself before its first App, as main does.
     bool productInstalled = (Product::Install(), true);
     TestWorld world;
