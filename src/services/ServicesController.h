@@ -15,6 +15,7 @@
 #include "core/IEventQuitApp.h"
 #include "core/IEventStart.h"
 #include "core/IEventUpdate.h"
+#include "data/IDataStores.h"
 #include "services/ServicesConfig.h"
 
 #include "engine/core/Behaviour.h"
@@ -61,7 +62,8 @@ class ServicesController : public engine::Behaviour,
                            public IEventStart,
                            public IEventUpdate,
                            public IEventPauseApp,
-                           public IEventQuitApp {
+                           public IEventQuitApp,
+                           public IDataStores {
 public:
     static constexpr const char* SERVICE_DATA_KEY = "ServiceData";
     static constexpr const char* SERVICE_FIRST_TIME = "ServiceFirstTime";
@@ -84,7 +86,7 @@ public:
 
     // ---- accessors ----
     IDataService& DataNormal();
-    IDataService& DataSecure();
+    IDataService& DataSecure() override;
     const IJsonService& Json();
     ITimeService& Time();
     ITimeServer& TimeServer();
@@ -143,7 +145,7 @@ public:
     float GetRevAllAd();
 
     // ---- utilities ----
-    void SaveData();
+    void SaveData() override;
     void RequestTimeServer();
     void RequestUserIdfa();
     void RateUs();
