@@ -1,5 +1,7 @@
 #include "OptimalSolve.h"
 
+#include "wsp/BoardTemplates.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -7,6 +9,14 @@
 namespace kelvo::cli {
 
 using namespace Kelvo::WSP::Solver;
+
+LevelInput SolverInputOf(const Kelvo::WSP::LevelData& level) {
+    LevelInput input;
+    input.numberTube = level.numberTube;
+    for (const auto& t : level.tubes) input.tubes.push_back({t.tubeSize, t.liquids});
+    input.defaultTubeSize = Kelvo::WSP::TemplateMetrics::SLOTS;
+    return input;
+}
 
 std::optional<MoveCount> ParseMoveCount(std::string_view word) {
     if (word == "taps") return MoveCount::Taps;

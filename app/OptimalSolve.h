@@ -1,6 +1,7 @@
 #pragma once
 // The proven-optimal answers of the command line: `solve --optimal` and the par
 // figure of `levels wsp --par`, as plain functions over a level's tubes.
+#include "wsp/gen/LevelData.h"
 #include "wsp/solver/Exact.h"
 #include "wsp/solver/LevelInput.h"
 
@@ -24,6 +25,10 @@ struct OptimalAnswer {
     nlohmann::ordered_json json;
     int exitCode = OPTIMAL_UNKNOWN;
 };
+
+/// A level of the catalogue or of a file as the solvers take it: tubes of
+/// capacity 0 get the board's template capacity.
+Kelvo::WSP::Solver::LevelInput SolverInputOf(const Kelvo::WSP::LevelData& level);
 
 /// "taps" or "balls"; nothing for any other word.
 std::optional<Kelvo::WSP::Solver::MoveCount> ParseMoveCount(std::string_view word);

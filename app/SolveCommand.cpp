@@ -1,7 +1,8 @@
 #include "Commands.h"
+#include "OptimalSolve.h"
 
+#include "core/JsonReader.h"
 #include "engine/core/Log.h"
-#include "wsp/BoardTemplates.h"
 #include "wsp/LevelCatalogue.h"
 #include "wsp/gen/LevelGenerator.h"
 #include "wsp/solver/Search.h"
@@ -48,21 +49,22 @@ struct Options {
     int seed = 0;
     int colors = 0;
     std::string input;
+    bool optimal = false;
+    std::string count = "taps";
     bool stopOnFirst = false;
     double maxSeconds = 0;
     long long maxTries = 0;
 };
 
-Solver::LevelInput ToInput(const LevelData& d) {
-    Solver::LevelInput input;
-    input.numberTube = d.numberTube;
-    for (const auto& t : d.tubes) input.tubes.push_back({t.tubeSize, t.liquids});
-    input.defaultTubeSize = Kelvo::WSP::TemplateMetrics::SLOTS;
-    return input;
-}
+/// A position to solve and whether it is dealt blind (all but the top balls hidden).
+struct Position {
+    Solver::LevelInput level;
+    bool blind = false;
+};
 
-/// The level given as one JSON object, or nullopt after one line on stderr.
-std::optional<Solver::LevelInput> ReadInput(const std::string& name) {
+/// The level given as one JSON object (its "blind" member included), or nullopt
+/// after one line on stderr.
+std::optional<Position> ReadInput(const std::string& name) {
     const std::string shown = name == "-" ? "standard input" : name;
     std::string text;
     if (name == "-") {
@@ -75,30 +77,30 @@ std::optional<Solver::LevelInput> ReadInput(const std::string& name) {
         }
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    nlohmann::ordered_json j;
-    try {
-        j = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::cerr << "kelvo solve: " << shown << " is not one JSON object (bad JSON at byte " << e.byte << ")\n";
+    Kelvo::JsonResult<nlohmann::ordered_json> j = Kelvo::ParseJson(text);
+    if (!j) {
+        std::cerr << "kelvo solve: " << shown << " is not one JSON object; it " << j.error.detail << '\n';
         return std::nullopt;
     }
-    if (!j.is_object()) {
-        std::cerr << "kelvo solve: " << shown << " is not one JSON object but " << j.type_name() << '\n';
+    if (!j.value->is_object()) {
+        std::cerr << "kelvo solve: " << shown << " is not one JSON object but " << j.value->type_name() << '\n';
         return std::nullopt;
     }
     LevelData data;
-    try {
-        from_json(j, data);
-    } catch (const Kelvo::WSP::LevelDataReadError& e) {
-        std::cerr << "kelvo solve: " << shown << ": " << e.what() << '\n';
+    Position position;
+    if (auto error = Kelvo::TryReadJson([&] {
+            Kelvo::ReadJson(*j.value, data);
+            Kelvo::JsonObject(*j.value).Optional("blind", position.blind);
+        })) {
+        std::cerr << "kelvo solve: " << shown << ": " << error->Message() << '\n';
         return std::nullopt;
     }
-    Solver::LevelInput input = ToInput(data);
-    if (std::string problem = Solver::FindPositionProblem(input); !problem.empty()) {
+    position.level = SolverInputOf(data);
+    if (std::string problem = Solver::FindPositionProblem(position.level); !problem.empty()) {
         std::cerr << "kelvo solve: " << shown << " is not a ball-sort position: " << problem << '\n';
         return std::nullopt;
     }
-    return input;
+    return position;
 }
 
 /// Seconds from 0.001 to a day; NaN and infinities are refused.
@@ -120,6 +122,50 @@ CLI::Validator SecondsBudget() {
         "SECONDS 0.001..86400");
 }
 
+/// The design's search: its best solution, the replay on the board, and what it tried.
+int SolveBySearch(const Options& o, const Solver::LevelInput& position) {
+    Solver::SolveSettings settings;
+    settings.isStopOnFirstResult = o.stopOnFirst;
+    if (o.maxSeconds > 0) settings.solveMaxTimeSeconds = static_cast<float>(o.maxSeconds);
+    if (o.maxTries > 0) settings.solveMaxTryCount = o.maxTries;
+    Solver::SolveResult r = Solver::Solve(position, settings);
+    const bool found = !r.moves.empty();
+    nlohmann::ordered_json out;
+    out["found"] = found;
+    out["moves"] = Moves(r.ballMoves);
+    out["replay"] = Moves(r.moves);
+    out["replayBalls"] = r.ballCounts;
+    out["tries"] = r.tryCount;
+    out["results"] = r.resultCount;
+    out["seconds"] = r.seconds;
+    std::cout << out.dump() << '\n' << std::flush;
+    if (!found) {
+        bool solved = true;
+        for (const Solver::Tube& t : Solver::BuildTubes(position)) solved = solved && t.IsSolve();
+        if (solved)
+            std::cerr << "kelvo solve: the level is already solved; there is no move to make\n";
+        else
+            std::cerr << "kelvo solve: no solution found (" << Why(r.stopReason) << ", " << r.tryCount << " tries)\n";
+        return 1;
+    }
+    return std::cout ? 0 : 1;
+}
+
+/// The proven optimum in taps or balls, or the proof that nothing wins.
+int SolveOptimally(const Options& o, const Position& position) {
+    Solver::ExactBudget budget;
+    if (o.maxSeconds > 0) budget.maxSeconds = o.maxSeconds;
+    const OptimalAnswer answer = SolveOptimal(position.level, position.blind, *ParseMoveCount(o.count), budget);
+    std::cout << answer.json.dump() << '\n' << std::flush;
+    if (answer.exitCode == OPTIMAL_NO_WIN)
+        std::cerr << "kelvo solve: proven: no sequence of moves wins this position\n";
+    else if (answer.exitCode == OPTIMAL_UNKNOWN)
+        std::cerr << "kelvo solve: the budget ran out before the optimum was proven\n";
+    else if (!std::cout)
+        return 1;
+    return answer.exitCode;
+}
+
 } // namespace
 
 void AddSolveCommand(CLI::App& app, Runner& run) {
@@ -136,11 +182,17 @@ void AddSolveCommand(CLI::App& app, Runner& run) {
     input->excludes(seed)->excludes(colors);
     seed->needs(colors);
     colors->needs(seed);
-    solve->add_flag("--stop-on-first", o->stopOnFirst, "Stop at the first solution found");
-    solve->add_option("--max-seconds", o->maxSeconds, "Time budget in seconds, 0.001 to 86400 (default 120)")
+    auto* optimal = solve->add_flag("--optimal", o->optimal,
+                                    "Prove the fewest moves that win (or that nothing does) instead of searching");
+    solve->add_option("--count", o->count, "With --optimal: count taps (default) or single balls")
+        ->check(CLI::IsMember({"taps", "balls"}))
+        ->needs(optimal);
+    solve->add_flag("--stop-on-first", o->stopOnFirst, "Stop at the first solution found")->excludes(optimal);
+    solve->add_option("--max-seconds", o->maxSeconds, "Time budget in seconds, 0.001 to 86400 (default 120; none with --optimal)")
         ->check(SecondsBudget());
     solve->add_option("--max-tries", o->maxTries, "Try budget, 1 to 1,000,000,000,000 (default 10,000,000)")
-        ->check(CLI::Range(1LL, MAX_TRIES));
+        ->check(CLI::Range(1LL, MAX_TRIES))
+        ->excludes(optimal);
     solve->callback([o, level, seed, input, &run] {
         run = [o, level, seed, input]() -> int {
             if (!*level && !*seed && !*input) {
@@ -148,43 +200,20 @@ void AddSolveCommand(CLI::App& app, Runner& run) {
                 return 2;
             }
             engine::Log::SetFilter(engine::LogType::Warning);
-            Solver::LevelInput position;
+            Position position;
             if (*level) {
                 // Exactly what `levels wsp` prints for this level.
-                position = ToInput(Kelvo::WSP::LevelCatalogue::LoadShipped().GetLevelData(o->level));
+                const Kelvo::WSP::CatalogueLevel dealt = Kelvo::WSP::LevelCatalogue::LoadShipped().GetLevel(o->level);
+                position = {SolverInputOf(dealt.levelData), dealt.isBlindMode};
             } else if (*seed) {
-                position = ToInput(Kelvo::WSP::LevelGenerator::SimpleGenerateValidLevel(o->seed, o->colors, 4));
+                position.level =
+                    SolverInputOf(Kelvo::WSP::LevelGenerator::SimpleGenerateValidLevel(o->seed, o->colors, 4));
             } else if (auto read = ReadInput(o->input)) {
                 position = std::move(*read);
             } else {
                 return 2;
             }
-            Solver::SolveSettings settings;
-            settings.isStopOnFirstResult = o->stopOnFirst;
-            if (o->maxSeconds > 0) settings.solveMaxTimeSeconds = static_cast<float>(o->maxSeconds);
-            if (o->maxTries > 0) settings.solveMaxTryCount = o->maxTries;
-            Solver::SolveResult r = Solver::Solve(position, settings);
-            const bool found = !r.moves.empty();
-            nlohmann::ordered_json out;
-            out["found"] = found;
-            out["moves"] = Moves(r.ballMoves);
-            out["replay"] = Moves(r.moves);
-            out["replayBalls"] = r.ballCounts;
-            out["tries"] = r.tryCount;
-            out["results"] = r.resultCount;
-            out["seconds"] = r.seconds;
-            std::cout << out.dump() << '\n' << std::flush;
-            if (!found) {
-                bool solved = true;
-                for (const Solver::Tube& t : Solver::BuildTubes(position)) solved = solved && t.IsSolve();
-                if (solved)
-                    std::cerr << "kelvo solve: the level is already solved; there is no move to make\n";
-                else
-                    std::cerr << "kelvo solve: no solution found (" << Why(r.stopReason) << ", " << r.tryCount
-                              << " tries)\n";
-                return 1;
-            }
-            return std::cout ? 0 : 1;
+            return o->optimal ? SolveOptimally(*o, position) : SolveBySearch(*o, position.level);
         };
     });
 }

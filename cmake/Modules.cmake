@@ -41,9 +41,9 @@ kelvo_module(kelvo_core src/core kelvo_engine)
 kelvo_module(kelvo_data src/data kelvo_core OpenSSL::Crypto)
 kelvo_module(kelvo_sdk src/sdk kelvo_core)
 kelvo_module(kelvo_analytics src/analytics kelvo_data kelvo_sdk)
+# The services bind the stores the data controller reads and saves through
+# (data/IDataStores.h), so the data room links nothing above it.
 kelvo_module(kelvo_services src/services kelvo_analytics kelvo_sdk)
-# The data controller reads and saves through the services' stores.
-target_link_libraries(kelvo_data PUBLIC kelvo_services)
 kelvo_module(kelvo_wsp_gen src/wsp/gen kelvo_core)
 kelvo_module(kelvo_solver src/wsp/solver kelvo_engine_core)
 kelvo_module(kelvo_art src/art kelvo_engine)
@@ -57,7 +57,7 @@ kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
 kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)
 kelvo_module(kelvo_ssp src/ssp kelvo_wsp kelvo_art)
 kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds kelvo_ui)
-target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ssp)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ssp kelvo_services)
 
 add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)

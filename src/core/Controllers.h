@@ -24,6 +24,15 @@ public:
         static_assert(std::is_base_of_v<engine::Object, T>, "controllers are scene components");
         return dynamic_cast<T*>(Find(typeid(T)));
     }
+    /// Also stores the controller under an interface it implements, so a room that
+    /// must not see the controller's own type finds it by the interface.
+    template <class I, class T> static void AddAs(T* controller) {
+        static_assert(std::is_base_of_v<engine::Object, T> && std::is_base_of_v<I, T>,
+                      "a scene component that implements I");
+        Put(typeid(I), controller, controller == nullptr);
+    }
+    /// The controller stored under the interface I when it is alive; else null.
+    template <class I> static I* GetAs() { return dynamic_cast<I*>(Find(typeid(I))); }
     static void Clear();
 
 private:

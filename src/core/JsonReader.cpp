@@ -1,5 +1,7 @@
 #include "core/JsonReader.h"
 
+#include <cstdio>
+
 namespace Kelvo {
 
 const char* ToString(JsonProblem problem) {
@@ -48,6 +50,12 @@ bool FitsInteger(const nlohmann::ordered_json& j, long double min, long double m
     if (j.is_number_unsigned()) return static_cast<long double>(j.get<unsigned long long>()) <= max;
     const long double v = static_cast<long double>(j.get<long long>());
     return v >= min && v <= max;
+}
+
+std::string ShowNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
 }
 
 } // namespace json_detail

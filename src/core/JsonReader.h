@@ -81,6 +81,8 @@ template <class T, class C, class A> struct IsStringMap<std::map<std::string, T,
 [[noreturn]] void WrongType(const char* wanted, const nlohmann::ordered_json& j);
 std::string JoinPath(std::string_view outer, std::string_view inner);
 bool FitsInteger(const nlohmann::ordered_json& j, long double min, long double max);
+/// 10000, 0.5, 1e+20: as short as the number allows.
+std::string ShowNumber(double value);
 } // namespace json_detail
 
 /// Reads one value into out, by the rules above: bool, integers, floating point
@@ -162,9 +164,13 @@ template <class V> void ReadJson(const nlohmann::ordered_json& j, V& out, JsonRa
     V value = out;
     ReadJson(j, value);
     if (value < range.min || value > range.max) {
-        using Shown = std::conditional_t<std::is_floating_point_v<V>, double, long long>;
-        json_detail::Throw(JsonProblem::OutOfRange, "should be from " + std::to_string(static_cast<Shown>(range.min)) +
-                                                        " to " + std::to_string(static_cast<Shown>(range.max)));
+        if constexpr (std::is_floating_point_v<V>)
+            json_detail::Throw(JsonProblem::OutOfRange, "should be from " + json_detail::ShowNumber(range.min) +
+                                                            " to " + json_detail::ShowNumber(range.max));
+        else
+            json_detail::Throw(JsonProblem::OutOfRange,
+                               "should be from " + std::to_string(static_cast<long long>(range.min)) + " to " +
+                                   std::to_string(static_cast<long long>(range.max)));
     }
     out = value;
 }

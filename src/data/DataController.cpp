@@ -69,12 +69,13 @@ void DataController::SaveData() {
     if (m_GameData->isDebugReset) return;
     if (!m_PlayerSecret) return; // never woken: nothing was loaded, so nothing to write
 
-    IDataService* store = SecureStore();
-    if (!store) return;
+    IDataStores* stores = Stores();
+    if (!stores) return;
+    IDataService& store = stores->DataSecure();
     m_PlayerSecret->SaveLastPlayTime();
-    store->SetObject(PLAYER_DATA_KEY, *m_PlayerSecret);
-    for (const auto& [key, write] : m_DictAutoSave) write(*store, key);
-    Services()->SaveData();
+    store.SetObject(PLAYER_DATA_KEY, *m_PlayerSecret);
+    for (const auto& [key, write] : m_DictAutoSave) write(store, key);
+    stores->SaveData();
 }
 
 std::string DataController::UnreadableKey(const std::string& saveDataKey, int n) {
@@ -109,13 +110,11 @@ void DataController::LogEmptyRecord(const std::string& saveDataKey) {
     engine::Log::Warningf("DataController: the stored \"{}\" is empty (a reset); started a new record", saveDataKey);
 }
 
-IDataService* DataController::SecureStore() {
-    ServicesController* services = Services();
-    if (!services) {
+IDataStores* DataController::Stores() {
+    IDataStores* stores = Controllers::GetAs<IDataStores>();
+    if (!stores)
         engine::Log::Error("DataController: no ServicesController registered; the player record is neither read nor saved");
-        return nullptr;
-    }
-    return &services->DataSecure();
+    return stores;
 }
 
 } // namespace Kelvo

@@ -12,7 +12,7 @@
 #include "core/JsonReader.h"
 #include "core/_BaseBehaviour.h"
 #include "data/IDataService.h"
-#include "services/ServicesController.h"
+#include "data/IDataStores.h"
 
 #include <functional>
 #include <map>
@@ -78,8 +78,9 @@ public:
     /// under a backup key and committed, with one log line, so the next save cannot
     /// overwrite the only copy.
     template <class T> std::shared_ptr<T> LoadData(const std::string& saveDataKey) {
-        IDataService* store = SecureStore();
-        if (!store) return Pool::Get<T>();
+        IDataStores* stores = Stores();
+        if (!stores) return Pool::Get<T>();
+        IDataService* store = &stores->DataSecure();
         StoredValue stored = store->ReadStored(saveDataKey);
         if (stored.state == StoredValue::State::Unreadable) {
             SetAside(*store, saveDataKey, stored.raw, stored.why);
@@ -105,8 +106,8 @@ public:
     const std::shared_ptr<PlayerSecret>& playerSecret() const { return m_PlayerSecret; }
 
 private:
-    /// The secured store of the services controller; null (logged) without one.
-    IDataService* SecureStore();
+    /// The stores the services bound; null (logged) without them.
+    IDataStores* Stores();
     /// Keeps stored (the entry as it was) with the time and why under the next backup
     /// key of saveDataKey, commits it and logs one line.
     static void SetAside(IDataService& store, const std::string& saveDataKey, const std::string& stored,

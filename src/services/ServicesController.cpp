@@ -195,7 +195,10 @@ void ServicesController::InitMilestoneAd() {
 
 // ---- lifecycle ----
 
-void ServicesController::LocateController() { Controllers::Add<ServicesController>(this); }
+void ServicesController::LocateController() {
+    Controllers::Add<ServicesController>(this);
+    Controllers::AddAs<IDataStores>(this);
+}
 bool ServicesController::IsActive() const { return sceneObject().activeInHierarchy(); }
 
 void ServicesController::BehaviourAwake() {

@@ -16,6 +16,7 @@
 #include "core/IEventStart.h"
 #include "core/IEventUpdate.h"
 #include "services/IAdsService.h"
+#include "data/IDataStores.h"
 #include "services/ServicesConfig.h"
 
 #include "engine/core/Behaviour.h"
@@ -64,7 +65,8 @@ class ServicesController : public engine::Behaviour,
                            public IEventStart,
                            public IEventUpdate,
                            public IEventPauseApp,
-                           public IEventQuitApp {
+                           public IEventQuitApp,
+                           public IDataStores {
 public:
     static constexpr const char* SERVICE_DATA_KEY = "ServiceData";
     static constexpr const char* SERVICE_FIRST_TIME = "ServiceFirstTime";
@@ -87,7 +89,7 @@ public:
 
     // ---- accessors ----
     IDataService& DataNormal();
-    IDataService& DataSecure();
+    IDataService& DataSecure() override;
     const IJsonService& Json();
     ITimeService& Time();
     ITimeServer& TimeServer();
@@ -177,7 +179,7 @@ public:
     // ---- utilities ----
     /// Writes the service record and both stores; nothing while a cheat reset runs,
     /// so the reset is not undone by the old sums.
-    void SaveData();
+    void SaveData() override;
     void RequestTimeServer();
     void RequestUserIdfa();
     void RateUs();

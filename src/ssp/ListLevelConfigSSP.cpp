@@ -1,5 +1,6 @@
 #include "ssp/ListLevelConfigSSP.h"
 
+#include "core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -54,21 +55,17 @@ std::shared_ptr<ListLevelConfigSSP> ListLevelConfigSSP::FromJson(const nlohmann:
         engine::Log::Errorf("{}: no \"levelConfigs\" list", fileName);
         return list;
     }
+    constexpr JsonRange<int> WITHIN_REASON{-1'000'000, 1'000'000};
     for (size_t i = 0; i < rows->size(); ++i) {
-        const auto& j = (*rows)[i];
         LevelConfig row;
-        bool ok = j.is_object();
-        for (auto [key, field] : {std::pair{"level", &row.level}, std::pair{"numberRow", &row.numberRow},
-                                  std::pair{"numberScrew", &row.numberScrew}}) {
-            if (!ok) break;
-            auto it = j.find(key);
-            ok = it != j.end() && it->is_number_integer() && *it >= -1'000'000 && *it <= 1'000'000;
-            if (ok) *field = it->get<int>();
-        }
-        if (!ok) {
-            engine::Log::Errorf("{}: levelConfigs[{}] needs whole numbers \"level\", \"numberRow\" and "
-                                "\"numberScrew\"; the row is left out",
-                                fileName, i);
+        if (auto problem = TryReadJson([&] {
+                const JsonObject j((*rows)[i]);
+                j.Required("level", row.level, WITHIN_REASON);
+                j.Required("numberRow", row.numberRow, WITHIN_REASON);
+                j.Required("numberScrew", row.numberScrew, WITHIN_REASON);
+            })) {
+            engine::Log::Errorf("{}: {}; the row is left out", fileName,
+                                problem->Within("levelConfigs[" + std::to_string(i) + "]").Message());
             continue;
         }
         list->levelConfigs.push_back(row);
@@ -77,9 +74,17 @@ std::shared_ptr<ListLevelConfigSSP> ListLevelConfigSSP::FromJson(const nlohmann:
 }
 
 std::shared_ptr<ListLevelConfigSSP> ListLevelConfigSSP::Load(const std::string& path) {
-    auto json = engine::Resources::LoadJson(path);
-    if (!json) return std::make_shared<ListLevelConfigSSP>();
-    return FromJson(*json, path);
+    auto text = engine::Resources::LoadText(path);
+    if (!text) {
+        engine::Log::Errorf("{}: missing under {}; no screw-sort rows", path, engine::Resources::root());
+        return std::make_shared<ListLevelConfigSSP>();
+    }
+    JsonResult<nlohmann::ordered_json> root = ParseJson(*text);
+    if (!root) {
+        engine::Log::Errorf("{}: {}; no screw-sort rows", path, root.error.detail);
+        return std::make_shared<ListLevelConfigSSP>();
+    }
+    return FromJson(*root.value, path);
 }
 
 nlohmann::ordered_json ListLevelConfigSSP::ToJson() const {

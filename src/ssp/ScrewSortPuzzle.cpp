@@ -135,7 +135,11 @@ std::vector<engine::SpriteRenderer*> ScrewSortPuzzle::GetSpriteRenderers() const
 
 void ScrewSortPuzzle::OnScrewChangeHole(Screw& screw) {
     if (GamePlayGroup* g = GamePlay())
-        g->SetPlayerData([](PlayerSecret& p) { ++p.GetLevelModePlayInfo().countMove; });
+        g->SetPlayerData([](PlayerSecret& p) {
+            // A forged save may already sit at the top.
+            int& countMove = p.GetLevelModePlayInfo().countMove;
+            countMove = SaturatingAdd(countMove, 1);
+        });
     if (screw.IsFitHole()) EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_TUBE_COMPLETE, "");
 }
 

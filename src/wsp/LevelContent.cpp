@@ -9,6 +9,7 @@
 #include "wsp/Tube.h"
 #include "wsp/WaterSortPuzzle.h"
 
+#include "core/JsonReader.h"
 #include "core/Pool.h"
 #include "data/GameConfig.h"
 #include "game/GamePlayGroup.h"
@@ -21,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
-#include <cmath>
+#include <functional>
 #include <map>
 
 namespace Kelvo::WSP {
@@ -64,78 +65,70 @@ LevelData CustomLevelDesc::ToLevelData(int tubeCapacity) const {
 
 namespace {
 
-/// Thrown while one entry is read; the message says what is wrong with it.
+/// Thrown while one entry is read, for a rule of the content's own; the message
+/// says what is wrong with the entry ("has more than one bonus tube").
 struct EntryProblem {
     std::string what;
 };
 
-bool ReadBool(const Json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) throw EntryProblem{fmt::format("has \"{}\" that is not true or false", key)};
-    return it->get<bool>();
-}
-
-float ReadNumber(const Json& j, const char* key, float fallback, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || std::fabs(it->get<double>()) > 1e4)
-        throw EntryProblem{fmt::format("{} has \"{}\" that is not a usable number", where, key)};
-    return it->get<float>();
-}
-
-int ReadInt(const Json& j, const char* key, int fallback, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number_integer() || it->get<long long>() < -1000000 || it->get<long long>() > 1000000)
-        throw EntryProblem{fmt::format("{} has \"{}\" that is not a whole number", where, key)};
-    return it->get<int>();
-}
-
-CustomTubeDesc ReadTube(const Json& j, size_t index, int capacity) {
-    const std::string where = fmt::format("tube {}", index);
-    if (!j.is_object()) throw EntryProblem{where + " is not an object"};
-    CustomTubeDesc t;
-    if (auto it = j.find("position"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            throw EntryProblem{where + " has a \"position\" that is not [x, y]"};
-        t.position = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        if (!std::isfinite(t.position.x) || !std::isfinite(t.position.y) || std::fabs(t.position.x) > 1e4 ||
-            std::fabs(t.position.y) > 1e4)
-            throw EntryProblem{where + " has a \"position\" out of range"};
-    }
-    t.rotation = ReadNumber(j, "rotation", 0, where);
-    t.scale = ReadNumber(j, "scale", 1, where);
-    if (t.scale <= 0) throw EntryProblem{where + " has a scale that is not above 0"};
-    t.size = ReadInt(j, "size", capacity, where);
-    if (t.size < 1 || t.size > capacity)
-        throw EntryProblem{fmt::format("{} has size {}; a tube holds 1 to {}", where, t.size, capacity)};
-    if (auto it = j.find("colors"); it != j.end()) {
-        if (!it->is_array()) throw EntryProblem{where + " has \"colors\" that is not a list"};
-        for (const Json& c : *it) {
-            if (!c.is_number_integer() || c.get<long long>() < -1000 || c.get<long long>() > 1000)
-                throw EntryProblem{where + " has a colour that is not a whole number"};
-            t.colors.push_back(c.get<int>());
-        }
-    }
+/// What is wrong with an entry, said after its name: a rule of the content's
+/// own, or the reader's failure naming the member ("tubes[1].size should be an
+/// integer, not string"). Nothing when the entry reads.
+std::optional<std::string> ProblemOf(const std::function<void()>& read) {
     try {
-        t.bonus = ReadBool(j, "bonus", false);
+        if (auto error = TryReadJson(read)) return error->member.empty() ? error->detail : error->Message();
     } catch (const EntryProblem& p) {
-        throw EntryProblem{where + " " + p.what};
+        return p.what;
     }
+    return std::nullopt;
+}
+
+/// An entry read as a member of its list, so a failure names it: "tubes[2].size".
+template <class F> auto ReadItem(const std::string& list, size_t index, F&& read) {
+    try {
+        return read();
+    } catch (const JsonReadError& e) {
+        throw e.Within(fmt::format("{}[{}]", list, index));
+    } catch (const EntryProblem& p) {
+        throw EntryProblem{fmt::format("{}[{}] {}", list, index, p.what)};
+    }
+}
+
+constexpr JsonRange<float> PLACE{-1e4f, 1e4f};
+
+CustomTubeDesc ReadTube(const Json& j, int capacity) {
+    const JsonObject object(j);
+    CustomTubeDesc t;
+    std::vector<float> position;
+    if (object.Optional("position", position)) {
+        if (position.size() != 2) object.Fail("position", JsonProblem::Invalid, "should be [x, y]");
+        for (float v : position)
+            if (v < PLACE.min || v > PLACE.max) object.Fail("position", JsonProblem::OutOfRange, "is out of range");
+        t.position = {position[0], position[1]};
+    }
+    object.Optional("rotation", t.rotation, PLACE);
+    object.Optional("scale", t.scale, PLACE);
+    if (t.scale <= 0) throw EntryProblem{"has a scale that is not above 0"};
+    t.size = capacity;
+    object.Optional("size", t.size);
+    if (t.size < 1 || t.size > capacity)
+        throw EntryProblem{fmt::format("has size {}; a tube holds 1 to {}", t.size, capacity)};
+    object.Optional("colors", t.colors);
+    object.Optional("bonus", t.bonus);
     return t;
 }
 
 CustomLevelDesc ReadCustomLevel(const Json& j, const LevelContentLimits& limits) {
-    if (!j.is_object()) throw EntryProblem{"is not an object"};
+    const JsonObject object(j);
     CustomLevelDesc d;
-    d.isBlindMode = ReadBool(j, "isBlindMode", false);
-    d.useDataBalls = ReadBool(j, "useDataBalls", false);
-    d.useTubeLayout = ReadBool(j, "useTubeLayout", false);
-    d.shuffleBallColor = ReadBool(j, "shuffleBallColor", false);
-    auto tubes = j.find("tubes");
-    if (tubes == j.end() || !tubes->is_array()) throw EntryProblem{"has no \"tubes\" list"};
-    for (size_t i = 0; i < tubes->size(); ++i) d.tubes.push_back(ReadTube((*tubes)[i], i, limits.tubeCapacity));
+    object.Optional("isBlindMode", d.isBlindMode);
+    object.Optional("useDataBalls", d.useDataBalls);
+    object.Optional("useTubeLayout", d.useTubeLayout);
+    object.Optional("shuffleBallColor", d.shuffleBallColor);
+    const Json* tubes = object.Find("tubes");
+    if (!tubes || !tubes->is_array()) throw EntryProblem{"has no \"tubes\" list"};
+    for (size_t i = 0; i < tubes->size(); ++i)
+        d.tubes.push_back(ReadItem("tubes", i, [&] { return ReadTube((*tubes)[i], limits.tubeCapacity); }));
 
     if (!d.useDataBalls && !d.useTubeLayout)
         throw EntryProblem{"sets neither useDataBalls nor useTubeLayout, so nothing would be spawned"};
@@ -163,12 +156,12 @@ std::optional<Json> ReadFile(const std::string& path, const char* whatIsLost) {
         engine::Log::Errorf("{}: missing under {}; {}", path, engine::Resources::root(), whatIsLost);
         return std::nullopt;
     }
-    auto root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    JsonResult<Json> root = ParseJson(*text);
+    if (!root || !root.value->is_object()) {
         engine::Log::Errorf("{}: not a JSON object; {}", path, whatIsLost);
         return std::nullopt;
     }
-    return root;
+    return std::move(*root.value);
 }
 
 } // namespace
@@ -185,18 +178,21 @@ void LevelContent::ReadCustomLevels(const Json& root, const std::string& fileNam
     if (auto list = root.find("customLevels"); list != root.end() && list->is_array()) {
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& j = (*list)[i];
-            const std::string entry = fmt::format("customLevels[{}]{}", i, Named(j));
-            try {
-                auto id = j.is_object() ? j.find("id") : j.end();
-                if (id == j.end() || !id->is_string() || id->get<std::string>().empty())
-                    throw EntryProblem{"has no \"id\""};
-                if (FindCustomLevel(id->get<std::string>())) throw EntryProblem{"repeats an id used before"};
-                CustomLevelDesc d = ReadCustomLevel(j, limits);
-                d.id = id->get<std::string>();
-                customLevels.push_back(std::move(d));
-            } catch (const EntryProblem& p) {
-                engine::Log::Errorf("{}: {} {}; the level is left out", fileName, entry, p.what);
+            CustomLevelDesc d;
+            auto problem = ProblemOf([&] {
+                const JsonObject object(j);
+                object.Optional("id", d.id);
+                if (d.id.empty()) throw EntryProblem{"has no \"id\""};
+                if (FindCustomLevel(d.id)) throw EntryProblem{"repeats an id used before"};
+                std::string id = std::move(d.id);
+                d = ReadCustomLevel(j, limits);
+                d.id = std::move(id);
+            });
+            if (problem) {
+                engine::Log::Errorf("{}: customLevels[{}]{} {}; the level is left out", fileName, i, Named(j), *problem);
+                continue;
             }
+            customLevels.push_back(std::move(d));
         }
     } else if (root.contains("customLevels")) {
         engine::Log::Errorf("{}: \"customLevels\" is not a list; no hand-made levels", fileName);
@@ -204,16 +200,15 @@ void LevelContent::ReadCustomLevels(const Json& root, const std::string& fileNam
 
     if (auto list = root.find("listSpecialLevel"); list != root.end() && list->is_array()) {
         for (size_t i = 0; i < list->size(); ++i) {
-            const Json& j = (*list)[i];
-            auto id = j.is_object() ? j.find("customLevel") : j.end();
-            if (id == j.end() || !id->is_string()) {
-                engine::Log::Errorf("{}: listSpecialLevel[{}] names no customLevel; the entry is left out", fileName, i);
-            } else if (!FindCustomLevel(id->get<std::string>())) {
-                engine::Log::Errorf("{}: listSpecialLevel[{}] names \"{}\", which is not loaded; the entry is left out",
-                                    fileName, i, id->get<std::string>());
-            } else {
-                specialLevels.push_back(id->get<std::string>());
-            }
+            std::string id;
+            auto problem = ProblemOf([&] {
+                JsonObject((*list)[i]).Required("customLevel", id);
+                if (!FindCustomLevel(id)) throw EntryProblem{fmt::format("names \"{}\", which is not loaded", id)};
+            });
+            if (problem)
+                engine::Log::Errorf("{}: listSpecialLevel[{}] {}; the entry is left out", fileName, i, *problem);
+            else
+                specialLevels.push_back(std::move(id));
         }
     } else if (root.contains("listSpecialLevel")) {
         engine::Log::Errorf("{}: \"listSpecialLevel\" is not a list; no special levels", fileName);
@@ -221,17 +216,17 @@ void LevelContent::ReadCustomLevels(const Json& root, const std::string& fileNam
 }
 
 void LevelContent::ReadLevels(const Json& root, const std::string& fileName, const LevelContentLimits& limits) {
-    if (auto it = root.find("levelTutorial"); it != root.end()) {
-        try {
-            LevelData tutorial;
-            from_json(*it, tutorial);
-            if (std::string p = FindLevelDataProblem(tutorial, limits); !p.empty()) throw EntryProblem{p};
+    if (root.contains("levelTutorial")) {
+        LevelData tutorial;
+        auto problem = ProblemOf([&] {
+            JsonObject(root).Required("levelTutorial", tutorial);
+            if (std::string p = FindLevelDataProblem(tutorial, limits); !p.empty())
+                throw EntryProblem{"levelTutorial " + p};
+        });
+        if (problem)
+            engine::Log::Errorf("{}: {}; level 2 is generated instead", fileName, *problem);
+        else
             levelTutorial = std::move(tutorial);
-        } catch (const LevelDataReadError& e) {
-            engine::Log::Errorf("{}: levelTutorial: {}; level 2 is generated instead", fileName, e.what());
-        } catch (const EntryProblem& p) {
-            engine::Log::Errorf("{}: levelTutorial {}; level 2 is generated instead", fileName, p.what);
-        }
     } else {
         engine::Log::Errorf("{}: no levelTutorial; level 2 is generated instead", fileName);
     }
@@ -247,43 +242,38 @@ void LevelContent::ReadLevels(const Json& root, const std::string& fileName, con
     std::vector<std::optional<OverrideDesc>> read(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& j = (*list)[i];
-        auto level = j.is_object() ? j.find("level") : j.end();
-        if (level == j.end() || !level->is_number_integer() || level->get<long long>() < 1 ||
-            level->get<long long>() > 1000000000) {
+        OverrideDesc o;
+        if (ProblemOf([&] { JsonObject(j).Required("level", o.level, JsonRange<int>{1, 1'000'000'000}); })) {
             engine::Log::Errorf("{}: listCustomLevel[{}] has no level number of 1 or more; the entry is left out",
                                 fileName, i);
             continue;
         }
-        OverrideDesc o;
-        o.level = level->get<int>();
         byLevel[o.level].push_back(i);
-        const std::string entry = fmt::format("listCustomLevel[{}] (level {})", i, o.level);
-        try {
-            if (auto c = j.find("customLevel"); c != j.end()) {
-                if (!c->is_string()) throw EntryProblem{"has a customLevel that is not an id"};
-                const CustomLevelDesc* custom = FindCustomLevel(c->get<std::string>());
-                if (!custom)
-                    throw EntryProblem{fmt::format("names the custom level \"{}\", which is not loaded",
-                                                   c->get<std::string>())};
+        auto problem = ProblemOf([&] {
+            const JsonObject object(j);
+            if (object.Has("customLevel")) {
+                const std::string id = object.Get<std::string>("customLevel");
+                const CustomLevelDesc* custom = FindCustomLevel(id);
+                if (!custom) throw EntryProblem{fmt::format("names the custom level \"{}\", which is not loaded", id)};
                 LevelData data = custom->ToLevelData(limits.tubeCapacity);
                 ListCustomLevel::ValidateLevelData(data);
                 if (std::string p = FindLevelDataProblem(data, limits); !p.empty()) throw EntryProblem{p};
                 o.customLevel = custom->id;
-            } else if (auto d = j.find("data"); d != j.end()) {
+            } else if (object.Has("data")) {
                 LevelData data;
-                from_json(*d, data);
+                object.Required("data", data);
                 ListCustomLevel::ValidateLevelData(data);
                 if (std::string p = FindLevelDataProblem(data, limits); !p.empty()) throw EntryProblem{p};
                 o.data = std::move(data);
             } else {
                 throw EntryProblem{"has neither data nor customLevel"};
             }
+        });
+        if (problem)
+            engine::Log::Errorf("{}: listCustomLevel[{}] (level {}) {}; level {} is generated instead", fileName, i,
+                                o.level, *problem, o.level);
+        else
             read[i] = std::move(o);
-        } catch (const LevelDataReadError& e) {
-            engine::Log::Errorf("{}: {}: {}; level {} is generated instead", fileName, entry, e.what(), o.level);
-        } catch (const EntryProblem& p) {
-            engine::Log::Errorf("{}: {} {}; level {} is generated instead", fileName, entry, p.what, o.level);
-        }
     }
     for (const auto& [level, entries] : byLevel) {
         if (entries.size() < 2) continue;

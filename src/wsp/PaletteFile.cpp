@@ -1,5 +1,6 @@
 #include "wsp/PaletteFile.h"
 
+#include "core/JsonReader.h"
 #include "engine/core/Resources.h"
 
 #include <fmt/format.h>
@@ -35,22 +36,28 @@ std::optional<std::vector<PaletteFileEntry>> PaletteFile::FromJson(const nlohman
     std::vector<PaletteFileEntry> entries;
     std::vector<std::string> hexes;
     for (size_t i = 0; i < list->size(); ++i) {
-        const auto& e = (*list)[i];
-        auto name = e.is_object() ? e.find("name") : e.end();
-        auto hex = e.is_object() ? e.find("hex") : e.end();
-        if (!e.is_object() || name == e.end() || !name->is_string() || name->get<std::string>().empty()) {
-            error = fmt::format("{}: ballColors[{}] has no name", fileName, i);
+        const std::string entry = fmt::format("ballColors[{}]", i);
+        std::string n, hex;
+        if (auto problem = TryReadJson([&] {
+                const JsonObject e((*list)[i]);
+                e.Optional("name", n);
+                e.Optional("hex", hex);
+            })) {
+            error = fmt::format("{}: {}", fileName, problem->Within(entry).Message());
             return std::nullopt;
         }
-        const std::string n = name->get<std::string>();
-        if (hex == e.end() || !hex->is_string() || !IsHexColor(hex->get<std::string>())) {
-            error = fmt::format("{}: ballColors[{}] \"{}\" needs a colour written #RRGGBB", fileName, i, n);
+        if (n.empty()) {
+            error = fmt::format("{}: {} has no name", fileName, entry);
             return std::nullopt;
         }
-        const std::string h = Upper(hex->get<std::string>());
+        if (!IsHexColor(hex)) {
+            error = fmt::format("{}: {} \"{}\" needs a colour written #RRGGBB", fileName, entry, n);
+            return std::nullopt;
+        }
+        const std::string h = Upper(hex);
         for (size_t k = 0; k < entries.size(); ++k) {
             if (entries[k].name == n || hexes[k] == h) {
-                error = fmt::format("{}: ballColors[{}] \"{}\" repeats ballColors[{}] \"{}\"", fileName, i, n, k,
+                error = fmt::format("{}: {} \"{}\" repeats ballColors[{}] \"{}\"", fileName, entry, n, k,
                                     entries[k].name);
                 return std::nullopt;
             }
@@ -67,12 +74,12 @@ std::optional<std::vector<PaletteFileEntry>> PaletteFile::Load(const std::string
         error = fmt::format("{}: missing under {}", path, engine::Resources::root());
         return std::nullopt;
     }
-    auto root = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", path);
+    JsonResult<nlohmann::ordered_json> root = ParseJson(*text);
+    if (!root) {
+        error = fmt::format("{}: {}", path, root.error.detail);
         return std::nullopt;
     }
-    return FromJson(root, path, error);
+    return FromJson(*root.value, path, error);
 }
 
 } // namespace Kelvo::WSP

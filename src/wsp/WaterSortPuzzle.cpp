@@ -325,7 +325,11 @@ void WaterSortPuzzle::OnBallPutDown(bool isUndo) {
 void WaterSortPuzzle::OnBallChangeTube(bool isUndo) {
     if (isUndo) return;
     if (GamePlayGroup* g = GamePlay())
-        g->SetPlayerData([](PlayerSecret& p) { ++p.GetLevelModePlayInfo().countMove; });
+        g->SetPlayerData([](PlayerSecret& p) {
+            // A forged save may already sit at the top.
+            int& countMove = p.GetLevelModePlayInfo().countMove;
+            countMove = SaturatingAdd(countMove, 1);
+        });
     EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_BALL_MOVE, "");
 }
 

@@ -81,4 +81,83 @@ bad "no balls" '{"numberTube": 3, "tubes": []}' "no balls"
 bad "no tubes" '{}' "numberTube is 0"
 run solve --input "$work/missing.json"
 [ "$rc" = 2 ] && grep -q "cannot read" "$work/err" || fail "a missing file"
+# The proven optimum: in taps by default or in balls, the same for a level and its printed line
+# (a blind level stays blind through "blind"), and each plan as long as it says.
+keys='["found", "proven", "count", "length", "moves", "seconds"]'
+for n in 4 5 62; do
+  run solve --optimal --level "$n"
+  [ "$rc" = 0 ] || fail "solve --optimal --level $n: exit $rc $(cat "$work/err")"
+  cp "$work/out" "$work/taps.json"
+  sed -n "${n}p" "$work/levels.jsonl" > "$work/level.json"
+  run solve --optimal --input "$work/level.json"
+  [ "$rc" = 0 ] || fail "solve --optimal --input level $n: exit $rc $(cat "$work/err")"
+  cp "$work/out" "$work/taps-input.json"
+  run solve --optimal --count balls --level "$n"
+  [ "$rc" = 0 ] || fail "solve --optimal --count balls --level $n: exit $rc $(cat "$work/err")"
+  python3 - "$work/taps.json" "$work/taps-input.json" "$work/out" "$keys" <<'PY' || fail "level $n: optimal answers"
+import json, sys
+taps, taps_input, balls = (json.load(open(p)) for p in sys.argv[1:4])
+keys = json.loads(sys.argv[4])
+for a, count in ((taps, "taps"), (balls, "balls")):
+    assert list(a) == keys, a
+    assert a["found"] and a["proven"] and a["count"] == count, a
+    assert a["length"] == len(a["moves"]) and all(len(m) == 2 for m in a["moves"]), a
+assert taps_input["moves"] == taps["moves"], (taps, taps_input)
+assert taps["length"] <= balls["length"], (taps, balls)
+PY
+done
+# Level 5 is dealt blind: a tap stops at a hidden ball, so seen in full it takes no more taps.
+sed -n 5p "$work/levels.jsonl" | sed 's/"blind":true/"blind":false/' > "$work/seen.json"
+run solve --optimal --level 5
+cp "$work/out" "$work/blind.json"
+run solve --optimal --input "$work/seen.json"
+python3 - "$work/blind.json" "$work/out" <<'PY' || fail "blind level 5 as seen in full"
+import json, sys
+blind, seen = (json.load(open(p)) for p in sys.argv[1:])
+assert seen["found"] and seen["length"] <= blind["length"], (blind, seen)
+PY
+# Nothing wins: proven, one line, exit 1. The budget runs out first: unknown, exit 3.
+printf '%s' '{"numberTube": 2, "tubes": [{"liquids": [1, 0, 1, 0]}, {"liquids": [0, 1, 0, 1]}]}' >"$work/locked.json"
+run solve --optimal --input "$work/locked.json"
+[ "$rc" = 1 ] || fail "optimal, unsolvable: exit $rc"
+python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); assert j["found"] is False and j["proven"] is True and j["length"] is None, j' \
+  "$work/out" || fail "optimal, unsolvable: $(cat "$work/out")"
+[ "$(lines "$work/err")" = 1 ] || fail "optimal, unsolvable: $(cat "$work/err")"
+run solve --optimal --count balls --seed 3 --colors 14 --max-seconds 0.001
+[ "$rc" = 3 ] || fail "optimal, out of time: exit $rc"
+python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); assert j["found"] is False and j["proven"] is False, j' \
+  "$work/out" || fail "optimal, out of time: $(cat "$work/out")"
+[ "$(lines "$work/err")" = 1 ] || fail "optimal, out of time: $(cat "$work/err")"
+run solve --optimal --seed 3 --colors 14
+[ "$rc" = 0 ] || fail "optimal 14 colours: exit $rc $(cat "$work/err")"
+# Options that belong to the other search, or words it does not know, are refused.
+for args in "--count balls --level 3" "--optimal --count moves --level 3" "--optimal --max-tries 5 --level 3" \
+            "--optimal --stop-on-first --level 3"; do
+  run solve $args
+  [ "$rc" != 0 ] || fail "solve $args was taken"
+  [ -s "$work/err" ] || fail "solve $args: no word"
+done
+
+# Par: the optimal taps added to each line, the lines otherwise as printed without it.
+run levels wsp --from 1 --to 40 --par
+[ "$rc" = 0 ] || fail "levels wsp --par: exit $rc $(cat "$work/err")"
+cp "$work/out" "$work/par.jsonl"
+python3 - "$work/par.jsonl" "$work/levels.jsonl" <<'PY' || fail "levels wsp --par"
+import json, sys
+par = [json.loads(l) for l in open(sys.argv[1])]
+plain = [json.loads(l) for l in open(sys.argv[2])][:40]
+assert len(par) == 40
+for p, q in zip(par, plain):
+    assert list(p) == list(q) + ["par"], p
+    assert {k: v for k, v in p.items() if k != "par"} == q, (p, q)
+    assert p["par"] is None or (isinstance(p["par"], int) and p["par"] > 0), p
+PY
+for n in 4 5 23; do
+  run solve --optimal --level "$n"
+  python3 - "$work/par.jsonl" "$n" "$work/out" <<'PY' || fail "par of level $n is not its optimum"
+import json, sys
+par = [json.loads(l) for l in open(sys.argv[1])][int(sys.argv[2]) - 1]["par"]
+assert par == json.load(open(sys.argv[3]))["length"], par
+PY
+done
 echo "1 passed, 0 failed"

@@ -1,5 +1,6 @@
 // Template copies through their pools, recycled records by identifier, and the
 // two picture loaders with what they do on bad input.
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "core/ComponentMap.h"
@@ -45,13 +46,9 @@ struct Slot {
 };
 
 int CountErrors(const std::function<void()>& run) {
-    int n = 0;
-    int id = engine::Log::AddListener([&](const std::string&, const std::string&, engine::LogType t, double) {
-        n += t == engine::LogType::Error;
-    });
+    LogCapture log;
     run();
-    engine::Log::RemoveListener(id);
-    return n;
+    return static_cast<int>(log.Errors().size());
 }
 } // namespace
 
@@ -201,12 +198,9 @@ TEST(LoadResource, PicturesByNameAndBadFilesGiveNothingWithALine) {
 
     for (const char* bad : {"textures/fake.png", "textures/missing.png", "../outside.png"}) {
         SCOPED_TRACE(bad);
-        std::vector<std::string> lines;
-        int id = engine::Log::AddListener([&](const std::string& m, const std::string&, engine::LogType t, double) {
-            if (t == engine::LogType::Error) lines.push_back(m);
-        });
+        LogCapture log;
         EXPECT_EQ(byBytes.LoadTexture2D(bad), nullptr);
-        engine::Log::RemoveListener(id);
+        const std::vector<std::string> lines = log.Errors();
         ASSERT_GE(lines.size(), 1u);
         EXPECT_NE(lines.back().find(bad), std::string::npos) << "the line names the picture";
     }

@@ -1,6 +1,6 @@
 #include "data/GameConfig.h"
 
-#include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,17 +11,10 @@
 using namespace Kelvo;
 
 TEST(GameConfig, BadDifficultyRowsAreLeftOutWithALineNamingTheRowAndMember) {
-    std::vector<std::string> lines;
-    engine::Log::SetConsoleEnabled(false);
-    const int listener = engine::Log::AddListener(
-        [&](const std::string& m, const std::string&, engine::LogType t, double) {
-            if (t == engine::LogType::Error) lines.push_back(m);
-        });
+    LogCapture log;
     auto config = GameConfig::FromJson(nlohmann::ordered_json::parse(R"({"difficultConfigWSP": [
         [3, 1, 0, 0], [4, "5", 0, 0], [4, 10], [0, 12, 0, 0], [5, 16, 4, 6], [9, 20, 0, 1e9], {"x": 1}
     ]})"), "game_config.json");
-    engine::Log::RemoveListener(listener);
-    engine::Log::SetConsoleEnabled(true);
 
     ASSERT_EQ(config->difficultConfigWSP.size(), 2u);
     EXPECT_EQ(config->difficultConfigWSP[1].FirstLevel(), 16);
@@ -32,5 +25,5 @@ TEST(GameConfig, BadDifficultyRowsAreLeftOutWithALineNamingTheRowAndMember) {
         "game_config.json: difficultConfigWSP[5][3] is out of range; the row is left out",
         "game_config.json: difficultConfigWSP[6] should be an array, not object; the row is left out",
     };
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(log.Errors(), expected);
 }

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -290,6 +291,19 @@ TEST_F(ScrewBoardTest, TapsDuringTheAnimationsAreIgnored) {
     EXPECT_FALSE(board->currentScrew);
     EXPECT_EQ(Moves(), 1);
     EXPECT_EQ(probe->Count(EventList::GamePlay::SSP_SELECT_SCREW), 1);
+}
+
+TEST_F(ScrewBoardTest, AMoveCountReadFromASaveAtTheTopStaysThere) {
+    Spawn(5);
+    player->GetLevelModePlayInfo().countMove = INT_MAX;
+    Screw* a = S(0);
+    ScrewHole* target = H(EmptyHole());
+    Tap(a);
+    world.Step(0.3);
+    Tap(target);
+    world.Step(0.6);
+    EXPECT_EQ(a->hole.Get(), target);
+    EXPECT_EQ(Moves(), INT_MAX);
 }
 
 TEST_F(ScrewBoardTest, ALevelIsWonByTaps) {

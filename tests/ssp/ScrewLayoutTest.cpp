@@ -5,6 +5,7 @@
 #include "ssp/ScrewLevelLayout.h"
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,18 +29,6 @@ std::vector<int> Sorted(std::vector<int> v) {
     std::sort(v.begin(), v.end());
     return v;
 }
-
-/// The error lines written while it lives.
-struct LogCapture {
-    std::vector<std::string> errors;
-    int id;
-    LogCapture() {
-        id = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t, double) {
-            if (t == engine::LogType::Error) errors.push_back(m);
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(id); }
-};
 
 } // namespace
 
@@ -95,8 +84,8 @@ TEST(ListLevelConfigSSP, RowsThatCouldNotBePlayedAreRepairedWithOneLineEach) {
         LevelConfig got = list.GetLevelConfig(c.level);
         EXPECT_EQ(got.numberRow, c.rowsWanted);
         EXPECT_EQ(got.numberScrew, c.screwsWanted);
-        ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find(c.logged), std::string::npos) << log.errors[0];
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(c.logged), std::string::npos) << log.Errors()[0];
 
         // The repaired level is a real one: a hole more than screws, one of them empty.
         ScrewLevelLayout layout = ScrewLevelLayout::Make(list, c.level);
@@ -117,7 +106,10 @@ TEST(ListLevelConfigSSP, AMalformedRowInTheFileIsLeftOut) {
     auto list = ListLevelConfigSSP::FromJson(json, "rows.json");
     ASSERT_EQ(list->levelConfigs.size(), 2u);
     EXPECT_EQ(list->levelConfigs[1].level, 12);
-    EXPECT_EQ(log.errors.size(), 3u);
+    ASSERT_EQ(log.Errors().size(), 3u);
+    EXPECT_NE(log.Errors()[0].find("rows.json: levelConfigs[1].level should be an integer, not string"), std::string::npos)
+        << log.Errors()[0];
+    EXPECT_NE(log.Errors()[1].find("levelConfigs[2].numberScrew is missing"), std::string::npos) << log.Errors()[1];
 }
 
 TEST(ScrewLevelLayout, ShippedLevelsOneFiveAndTen) {

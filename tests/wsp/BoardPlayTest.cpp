@@ -4,6 +4,8 @@
 #include "core/EventRx.h"
 #include "core/EventList.h"
 
+#include <climits>
+
 using namespace testboard;
 
 TEST_F(BoardTest, TapsAreTakenWithinOneUnitOfATubesBox) {
@@ -90,6 +92,15 @@ TEST_F(BoardTest, NoWinWhileABallIsInFlightThenOneWin) {
     EXPECT_FALSE(board->isCanMove) << "won: the board stays still";
     EXPECT_EQ(player->GetLevelModePlayInfo().countMove, 1);
     EXPECT_EQ(wins(), 1);
+}
+
+TEST_F(BoardTest, AMoveCountReadFromASaveAtTheTopStaysThere) {
+    Spawn(Level({{0, 1}, {1, 0}, {}}));
+    player->GetLevelModePlayInfo().countMove = INT_MAX;
+    TapAndSettle(0);
+    TapAndSettle(2);
+    EXPECT_EQ(Colors(2), (std::vector<int>{0}));
+    EXPECT_EQ(player->GetLevelModePlayInfo().countMove, INT_MAX);
 }
 
 TEST_F(BoardTest, ModeSwapSpawnOfTheSameLevelKeepsTheBoard) {

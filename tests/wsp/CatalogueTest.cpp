@@ -274,6 +274,12 @@ TEST_F(CatalogueTest, DataProblemsAreLoggedOnceByFileAndEntryAndTheLevelIsGenera
         {"a colour beyond the palette", R"({"id": "x", "useDataBalls": true, "tubes": [{"colors": [12]}]})",
          "colour id 12"},
         {"no balls", R"({"id": "x", "useTubeLayout": true, "tubes": [{"colors": []}]})", "no balls"},
+        {"a colour of the wrong type", R"({"id": "x", "useDataBalls": true, "tubes": [{"colors": [0, "1"]}]})",
+         "tubes[0].colors[1] should be an integer, not string"},
+        {"a tube that is not an object", R"({"id": "x", "useDataBalls": true, "tubes": [{"colors": [0]}, 7]})",
+         "tubes[1] should be an object, not number"},
+        {"a switch that is not true or false", R"({"id": "x", "useDataBalls": 1, "tubes": [{"colors": [0]}]})",
+         "useDataBalls should be a boolean, not number"},
     };
     for (const CustomCase& c : customCases) {
         SCOPED_TRACE(c.what);

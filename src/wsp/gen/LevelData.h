@@ -3,7 +3,6 @@
 // deals. Colour ids are palette indices, top ball first.
 #include <nlohmann/json_fwd.hpp>
 
-#include <stdexcept>
 #include <vector>
 
 namespace Kelvo::WSP {
@@ -26,15 +25,11 @@ struct LevelData {
     bool operator==(const LevelData&) const = default;
 };
 
-/// Thrown by from_json when a member has the wrong type or an integer does not fit
-/// 32 bits; what() names the member ("tubes[2].liquids[0] should be an integer, not string").
-class LevelDataReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Members are written in declaration order. Reading leaves absent members as they
-// were, ignores unknown ones, and takes null for a list as an empty list.
+// Members are written in declaration order. Reading is the strict reader's
+// (core/JsonReader.h): absent members stay as they were, unknown ones are
+// ignored, null for a list is an empty list, and a member of the wrong kind or an
+// integer that does not fit 32 bits throws JsonReadError naming the member
+// ("tubes[2].liquids[0] should be an integer, not string").
 void to_json(nlohmann::ordered_json& j, const TubeData& tube);
 void from_json(const nlohmann::ordered_json& j, TubeData& tube);
 void to_json(nlohmann::ordered_json& j, const LevelData& level);

@@ -1,5 +1,7 @@
 #include "wsp/gen/LevelData.h"
 
+#include "core/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -52,12 +54,12 @@ TEST(LevelData, WrongTypedMembersFailNamingTheMember) {
     const Case cases[] = {
         {R"({"numberTube":"5"})", "numberTube should be an integer, not string"},
         {R"({"numberTube":4.5})", "numberTube should be an integer, not number"},
-        {R"({"numberTube":4294967296})", "numberTube does not fit a 32-bit integer"},
+        {R"({"numberTube":4294967296})", "numberTube does not fit 32 bits"},
         {R"({"tubes":{"liquids":[]}})", "tubes should be an array, not object"},
         {R"({"tubes":[{"liquids":[1]},7]})", "tubes[1] should be an object, not number"},
         {R"({"tubes":[{"liquids":[1,true]}]})", "tubes[0].liquids[1] should be an integer, not boolean"},
         {R"({"tubes":[{"liquids":[1],"tubeSize":null}]})", "tubes[0].tubeSize should be an integer, not null"},
-        {R"([1,2])", "the level should be an object, not array"},
+        {R"([1,2])", "the value should be an object, not array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -65,7 +67,7 @@ TEST(LevelData, WrongTypedMembersFailNamingTheMember) {
         try {
             Json::parse(c.json).get_to(level);
             ADD_FAILURE() << "read succeeded";
-        } catch (const LevelDataReadError& e) {
+        } catch (const Kelvo::JsonReadError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
