@@ -29,13 +29,13 @@ std::string Trim(const std::string& s) {
 ApplovinConsentModule::ApplovinConsentModule(AdsConfig config, Sdk::IConsentDialogSdk& sdk)
     : m_ApplovinConfig(std::move(config)), m_Sdk(sdk) {}
 
+// The SDK is not touched here: at shutdown it may be gone first. A listener left
+// behind finds its pending check gone and does nothing.
 ApplovinConsentModule::~ApplovinConsentModule() {
     if (!m_OnConsentState) return;
     std::lock_guard lock(m_OnConsentState->mutex);
     m_OnConsentState->answered = true;
     m_OnConsentState->callback = nullptr;
-    if (m_OnConsentState->listenerId) m_Sdk.RemoveInitializedListener(m_OnConsentState->listenerId);
-    m_OnConsentState->listenerId = 0;
 }
 
 void ApplovinConsentModule::CheckConsent(std::function<void(bool)> onConsentState) {

@@ -95,8 +95,8 @@ void TimeServerModule::RequestTimeNow(std::function<void(bool)> callback) {
     }
     if (!m_Http) m_Http = std::make_unique<engine::HttpClient>();
     engine::HttpOptions options;
-    options.connectTimeoutMs = CONNECT_TIMEOUT_MS;
-    options.totalTimeoutMs = TOTAL_TIMEOUT_MS;
+    options.connectTimeoutMs = m_ConnectTimeoutMs;
+    options.totalTimeoutMs = m_TotalTimeoutMs;
     options.maxBodyBytes = MAX_BODY_BYTES;
     const double startedAt = engine::Time::time;
     std::weak_ptr<bool> alive = m_Alive;

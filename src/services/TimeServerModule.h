@@ -46,6 +46,11 @@ public:
     void SetServerURL(const std::string& url) override;
     const std::string& serverURL() const { return m_ServerURL; }
     bool IsRequesting() const { return m_RequestCorou != 0; }
+    /// Connect and total limits of a request (CONNECT_TIMEOUT_MS, TOTAL_TIMEOUT_MS unless set).
+    void SetTimeouts(long connectMs, long totalMs) {
+        m_ConnectTimeoutMs = connectMs;
+        m_TotalTimeoutMs = totalMs;
+    }
 
     /// The body as a UTC instant: ASCII digits only (surrounding white space
     /// allowed), 0 to MAX_SECONDS; nothing otherwise.
@@ -69,6 +74,8 @@ private:
     double m_LastRequestTime = 0;
     float m_TimeDelayRequest = 0;
     TimeCheckType m_TimeCheckType = TimeCheckType::AllOffline;
+    long m_ConnectTimeoutMs = CONNECT_TIMEOUT_MS;
+    long m_TotalTimeoutMs = TOTAL_TIMEOUT_MS;
     std::unique_ptr<engine::HttpClient> m_Http;
     /// Read by answers still queued on the dispatcher: false once this module is gone.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
