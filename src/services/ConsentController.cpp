@@ -7,6 +7,7 @@
 #include "services/ServicesController.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -191,6 +192,11 @@ ConsentController* ConsentController::Build() {
     auto* scaler = layer->AddComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     scaler->matchWidthOrHeight = 0.5f;
+    // Nothing else is on screen while the gate holds the scene: it brings the
+    // camera the frame is drawn with, never the main one.
+    auto* cam = engine::SceneObject::Create("ConsentCamera", &layer->transform())->AddComponent<engine::Camera>();
+    cam->isMain = false;
+    cam->backgroundColor = engine::Color::FromHex("#1B2B4A");
     // The game's own event system comes with the game scene, after the gate.
     engine::SceneObject::Create("EventSystem", &layer->transform())->AddComponent<engine::EventSystem>();
     Panel(Node("Backdrop", layer), "Panel.Screen")->raycast = engine::Raycast::Stop;
