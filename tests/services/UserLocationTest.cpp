@@ -89,6 +89,7 @@ TEST(UserLocationIP, ALookupStoresTheRecordAndNonLocationsKeepTheOldOne) {
         {"null", 200},
         {R"({"countryCode":"FR"})", 500},
         {"{\"countryCode\":\"FR\",\"pad\":\"" + std::string(70 * 1024, 'x') + "\"}", 200},
+        {std::string(30000, '[') + std::string(30000, ']'), 200},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.body.substr(0, 60));
