@@ -159,7 +159,9 @@ TEST_F(TimeServerTest, ParsesOnlyDecimalSecondsInTheRangeOfADate) {
         SCOPED_TRACE(c.body);
         auto got = TimeServerModule::ParseBody(c.body);
         ASSERT_EQ(got.has_value(), c.seconds.has_value());
-        if (got) EXPECT_EQ(*got, UtcDateTime{seconds{*c.seconds}});
+        if (got) {
+            EXPECT_EQ(*got, UtcDateTime{seconds{*c.seconds}});
+        }
     }
 }
 
