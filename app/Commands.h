@@ -18,5 +18,7 @@ void AddGalleryCommand(CLI::App& app, Runner& run);
 void AddLevelsSspCommand(CLI::App& levels, Runner& run);
 void AddSspPlayOption(CLI::App& play, int& sspLevel);
 void ApplySspPlayOption(int sspLevel);
+/// --time-server, --location-server, --time-policy (ServicesPlayOptions.cpp).
+void AddServicesPlayOptions(CLI::App& play);
 
 } // namespace kelvo::cli

@@ -7,6 +7,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/FreePlayController.h"
 #include "scenes/GameScenes.h"
+#include "services/ConsentController.h"
 #include "ui/BannerAdsUI.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -130,6 +131,21 @@ int RunGallery(const GalleryOptions& opts) {
         banner->sceneObject().SetActive(false);
     } else {
         std::fputs("kelvo: the UI has no banner placeholder\n", stderr);
+        ++failures;
+    }
+
+    // The consent panel as a first start where consent applies shows it, over everything.
+    showInGame();
+    if (auto* gate = engine::FindFirstObjectOfType<Kelvo::ConsentController>(true);
+        gate && gate->canvasConsent && gate->panelConsent) {
+        gate->canvasConsent->SetActive(true);
+        gate->panelConsent->SetActive(true);
+        if (gate->loadingObj) gate->loadingObj->SetActive(false);
+        app.RunSeconds(0.2);
+        save("ConsentController");
+        gate->canvasConsent->SetActive(false);
+    } else {
+        std::fputs("kelvo: the controller scene has no consent gate\n", stderr);
         ++failures;
     }
     return failures ? 4 : 0;

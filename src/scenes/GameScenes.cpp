@@ -8,6 +8,7 @@
 #include "core/EventController.h"
 #include "data/DataController.h"
 #include "data/GameConfig.h"
+#include "services/ConsentController.h"
 #include "services/ServicesController.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/CoinObjects.h"
@@ -74,6 +75,8 @@ void AddAbTestController(engine::Transform& root) {
 }
 
 void BuildControllerScene(engine::Scene&) {
+    // Beside the event controller, not under it: the hold deactivates that subtree.
+    ConsentController::Build();
     auto* root = engine::SceneObject::Create("EventController");
     auto* events = root->AddComponent<EventController>();
     events->m_IsDontDestroy = true;

@@ -27,6 +27,7 @@ public:
     virtual bool IsHaveTimeNow() const = 0;
     /// The server time of the last answer in the device's zone, else the device's local time.
     virtual LocalDateTime GetTimeNowToLocal() const = 0;
+    /// The server time of the last answer, else the device clock, both in UTC.
     virtual UtcDateTime GetTimeNow() const = 0;
     virtual void SetServerURL(const std::string& url) = 0;
 };

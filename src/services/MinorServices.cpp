@@ -1,7 +1,5 @@
 #include "services/MinorServices.h"
 
-#include "services/IUserLocation.h"
-
 #include "data/IDataService.h"
 
 #include "engine/core/Application.h"
@@ -37,7 +35,5 @@ bool ScoreModule::SetScore(const std::string& key, long long score) {
     m_Board.ReportScore(key, score);
     return true;
 }
-
-bool UserLocationIP::IsRegionGDPR() const { return engine::Application::isEditor || GetRegion() == "gdpr"; }
 
 } // namespace Kelvo

@@ -123,6 +123,8 @@ void from_json(const nlohmann::ordered_json& j, ServicesConfig& v) {
     ReadMember(j, "firebaseRemoteSDKVersion", v.firebaseRemoteSDKVersion);
     ReadMember(j, "GDPR_KEY", v.GDPR_KEY);
     ReadMember(j, "analyticsRelayUrl", v.analyticsRelayUrl);
+    ReadMember(j, "timeServerUrl", v.timeServerUrl);
+    ReadMember(j, "locationServerUrl", v.locationServerUrl);
     // The event table is an asset of its own, named by its path; it may also be written inline.
     if (auto it = j.find("adjustEventConfig"); it != j.end() && !it->is_null()) {
         auto table = std::make_shared<AdjustAnalyticEventConfig>();

@@ -79,6 +79,9 @@ public:
     std::string GDPR_KEY = "Gdpr";
     /// Where SendATTAnalytic posts: https, or http to a loopback address.
     std::string analyticsRelayUrl;
+    /// The time endpoint and the IP-lookup endpoint (https; their hosts are ours to choose).
+    std::string timeServerUrl = "https://api.kelvo.invalid/helper/get_time_utc";
+    std::string locationServerUrl = "https://ipinfo.kelvo.invalid/json/";
 
     const VersionConfig& GetPlatformVersion() const { return GetPlatformVersion(platform); }
     const VersionConfig& GetPlatformVersion(const std::string& platformName) const;

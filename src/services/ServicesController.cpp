@@ -25,7 +25,9 @@
 #include "data/SecurityPrefs.h"
 #include "sdk/Vendors.h"
 #include "services/IAdsService.h"
-#include "services/IUserLocation.h"
+#include "sdk/ConsentDialogStandIn.h"
+#include "services/ServicesRunOptions.h"
+#include "services/UserLocationIP.h"
 #include "services/MinorServices.h"
 #include "services/SaveLog.h"
 #include "services/TimeServerModule.h"
@@ -160,6 +162,12 @@ engine::HttpClient& ServicesController::Http() {
     if (!m_Http) m_Http = std::make_unique<engine::HttpClient>();
     return *m_Http;
 }
+Sdk::IConsentDialogSdk& ServicesController::ConsentDialogSdk() {
+    if (!m_ConsentDialog)
+        m_ConsentDialog = std::make_unique<Sdk::ConsentDialogStandIn>(
+            Sdk::ConsentDialogStandIn::Load(engine::Application::persistentDataPath));
+    return *m_ConsentDialog;
+}
 ServiceData& ServicesController::GetServiceData() {
     Init();
     return *m_ServiceData;
@@ -176,8 +184,9 @@ void ServicesController::InitBindingInjection() {
     m_Time = std::make_unique<TimeModule>();
     m_DataNormal = std::make_unique<PrefsModule>(Json());
     m_DataSecure = std::make_unique<SecurePrefsModule>(Json());
-    m_Location = std::make_unique<UserLocationIP>();
-    m_TimeServer = std::make_unique<TimeServerModule>(*this);
+    const ServicesRunOptions& run = ServicesRunOptions::Current();
+    m_Location = std::make_unique<UserLocationIP>(this, &Json(), run.locationServerUrl.value_or(config->locationServerUrl));
+    m_TimeServer = std::make_unique<TimeServerModule>(*this, &Json());
     m_EventCount = std::make_unique<EventCountModule>(*m_DataNormal);
     m_Retention = std::make_unique<RetentionModule>(*m_DataNormal, *m_TimeServer);
     m_ServiceData = std::make_shared<ServiceData>(m_DataSecure->GetObject(SERVICE_DATA_KEY, ServiceData()));
@@ -218,9 +227,10 @@ void ServicesController::BehaviourAwake() {
     Init();
     InitServices();
 
-    const std::string url = DataSecure().GetString(SERVER_URL_KEY, DEFAULT_TIME_URL);
+    const ServicesRunOptions& run = ServicesRunOptions::Current();
+    const std::string url = run.timeServerUrl.value_or(DataSecure().GetString(SERVER_URL_KEY, config->timeServerUrl));
     TimeServer().SetServerURL(url);
-    TimeServer().SetCheckType(m_ServiceData->timeCheckType);
+    TimeServer().SetCheckType(run.timeCheckType.value_or(m_ServiceData->timeCheckType));
     engine::Ref<ServicesController> self(this);
     TimeServer().RequestTimeAuto(60, [self](bool ok) {
         if (ServicesController* s = self.Get()) s->OnTimeResult(ok);

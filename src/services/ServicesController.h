@@ -37,6 +37,7 @@ namespace Kelvo {
 namespace Sdk {
 class Vendors;
 struct ReviewInfo;
+class IConsentDialogSdk;
 } // namespace Sdk
 
 class IDataService;
@@ -73,7 +74,6 @@ public:
     static constexpr const char* SERVER_URL_KEY = "ServerUrl";
     static constexpr const char* LAST_TOTAL_REV = "ServicesController.LAST_TOTAL_REV";
     static constexpr const char* CMP_DEVICE_HASHED_ID = "CMP_DEVICE_HASHED_ID";
-    static constexpr const char* DEFAULT_TIME_URL = "https://api.kelvo.invalid/helper/get_time_utc";
     static constexpr const char* LOG_FILE = "log.txt";
 
     /// Authored; loaded from the assets at binding when not set.
@@ -104,6 +104,9 @@ public:
     /// The outside SDKs' stand-ins.
     Sdk::Vendors& Vendors();
     engine::HttpClient& Http();
+    /// The ad SDK's consent dialog state, for the consent gate; a stand-in
+    /// driven by the SDK settings until the ad network answers it.
+    Sdk::IConsentDialogSdk& ConsentDialogSdk();
     ServiceData& GetServiceData();
     AdjustAnalyticModule* AdjustAnalytic() { return m_AdjustAnalytic; }
     IAnalyticEvent* FirebaseAnalytic() { return m_FirebaseAnalytic; }
@@ -245,6 +248,7 @@ private:
     IAnalyticEvent* m_FirebaseAnalytic = nullptr;
     AdjustAnalyticModule* m_AdjustAnalytic = nullptr;
     std::unique_ptr<engine::HttpClient> m_Http;
+    std::unique_ptr<Sdk::IConsentDialogSdk> m_ConsentDialog;
     // Last, so it goes first: its worker stops before anything it calls back is freed.
     std::unique_ptr<Sdk::Vendors> m_Sdk;
 };

@@ -58,7 +58,7 @@ TEST_F(ServicesTest, PauseSavesTheRecordAndResumeDoesNot) {
 
 TEST_F(ServicesTest, ServerUrlInTheSecuredStoreReplacesTheDefaultTimeEndpoint) {
     Load();
-    EXPECT_EQ(static_cast<TimeServerModule&>(services->TimeServer()).serverURL(), ServicesController::DEFAULT_TIME_URL);
+    EXPECT_EQ(static_cast<TimeServerModule&>(services->TimeServer()).serverURL(), services->config->timeServerUrl);
     services->DataSecure().SetString(ServicesController::SERVER_URL_KEY, "https://time.example.test/helper/get_time_utc");
     services->SaveData();
 

@@ -1,0 +1,91 @@
+// What the time endpoint, the IP lookup and a stored server address may hold
+// must read as an answer or as none: never a crash, a hang, a time outside the
+// calendar or a location without a country.
+//
+// The first byte picks the reader:
+//   0  the time endpoint's body
+//   1  the IP lookup's JSON
+//   2  an endpoint address (stored "ServerUrl", command line)
+// Built without libFuzzer (KELVO_FUZZ_REPLAY), main() replays corpus files or folders.
+#include "services/ServiceUrl.h"
+#include "services/TimeServerModule.h"
+#include "services/UserLocationIP.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = (engine::Log::SetConsoleEnabled(false), true);
+    (void)quiet;
+    if (size == 0) return 0;
+    const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0: {
+        auto t = Kelvo::TimeServerModule::ParseBody(body);
+        if (!t) break;
+        const long long s = std::chrono::floor<std::chrono::seconds>(*t).time_since_epoch().count();
+        if (s < 0 || s > Kelvo::TimeServerModule::MAX_SECONDS) __builtin_trap();
+        if (body.find(std::to_string(s)) == std::string::npos && s != 0) __builtin_trap();
+        (void)Kelvo::TimeServerModule::ToLocal(*t);
+        break;
+    }
+    case 1: {
+        static const Kelvo::UserLocationIP table;
+        auto info = Kelvo::UserLocationIP::ParseInfo(body);
+        if (info && info->countryCode.empty()) __builtin_trap();
+        if (info) (void)table.RegionOf(info->countryCode);
+        break;
+    }
+    default: {
+        const bool allowed = Kelvo::ServiceUrl::IsAllowed(body);
+        if (allowed && body.rfind("http://", 0) == 0 && !Kelvo::ServiceUrl::IsLoopback(body)) __builtin_trap();
+        if (allowed) {
+            // Never a host hidden behind user info.
+            const auto start = body.find("://") + 3;
+            const auto end = body.find_first_of("/?#", start);
+            if (body.substr(start, end == std::string::npos ? std::string::npos : end - start).find('@') !=
+                std::string::npos)
+                __builtin_trap();
+        }
+        (void)Kelvo::ServiceUrl::Truncate(body, 16);
+        break;
+    }
+    }
+    return 0;
+}
+
+#ifdef KELVO_FUZZ_REPLAY
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        if (fs::is_directory(argv[i])) {
+            for (const auto& entry : fs::directory_iterator(argv[i]))
+                if (entry.is_regular_file()) inputs.push_back(entry.path());
+        } else {
+            inputs.emplace_back(argv[i]);
+        }
+    }
+    std::sort(inputs.begin(), inputs.end());
+    for (const auto& path : inputs) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::cerr << "cannot read " << path << "\n";
+            return 1;
+        }
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    }
+    std::cout << "replayed " << inputs.size() << " inputs\n";
+    // An empty corpus proves nothing: a wrong path must not pass.
+    return inputs.empty() ? 1 : 0;
+}
+#endif
