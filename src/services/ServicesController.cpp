@@ -1,5 +1,7 @@
 #include "services/ServicesController.h"
 
+#include "services/ServiceUrl.h"
+
 #include "analytics/AdjustAnalyticModule.h"
 #include "analytics/AnalyticABTestModule.h"
 #include "analytics/AnalyticEventMock.h"
@@ -71,13 +73,6 @@ std::string LocalNowText() {
 bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 /// https anywhere; plain http only to this machine.
-bool IsAllowedPostUrl(const std::string& url) {
-    if (url.rfind("https://", 0) == 0) return true;
-    for (const char* local : {"http://127.0.0.1", "http://localhost", "http://[::1]"})
-        if (url.rfind(local, 0) == 0) return true;
-    return false;
-}
-
 std::string DeviceVersion() {
     utsname u{};
     if (uname(&u) != 0) return "unknown";
@@ -672,7 +667,7 @@ void ServicesController::OpenPrivacyPolicyURL() {
 void ServicesController::SendATTAnalytic(const std::string& eventName) {
     Init();
     const std::string& url = config->analyticsRelayUrl;
-    if (!IsAllowedPostUrl(url)) {
+    if (!ServiceUrl::IsAllowed(url)) {
         engine::Log::Warning("Analytics relay address is not https; nothing is sent");
         return;
     }
