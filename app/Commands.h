@@ -18,5 +18,7 @@ void AddGalleryCommand(CLI::App& app, Runner& run);
 void AddLevelsSspCommand(CLI::App& levels, Runner& run);
 void AddSspPlayOption(CLI::App& play, int& sspLevel);
 void ApplySspPlayOption(int sspLevel);
+/// The ad network's switches of `play` (AdsPlayOptions.cpp).
+void AddAdsPlayOptions(CLI::App& play);
 
 } // namespace kelvo::cli

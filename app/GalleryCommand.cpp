@@ -7,6 +7,9 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "scenes/FreePlayController.h"
 #include "scenes/GameScenes.h"
+#include "core/Controllers.h"
+#include "sdk/Vendors.h"
+#include "services/ServicesController.h"
 #include "ui/BannerAdsUI.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -130,6 +133,18 @@ int RunGallery(const GalleryOptions& opts) {
         banner->sceneObject().SetActive(false);
     } else {
         std::fputs("kelvo: the UI has no banner placeholder\n", stderr);
+        ++failures;
+    }
+    showInGame();
+    if (auto* services = Kelvo::Controllers::Get<Kelvo::ServicesController>()) {
+        auto& network = services->Vendors().max;
+        network.ShowSampleOverlay("REWARDED");
+        app.RunSeconds(1.2); // the countdown has started
+        save("AdOverlay");
+        network.CloseFullscreenAd(false);
+        app.RunSeconds(0.1);
+    } else {
+        std::fputs("kelvo: no services to show an ad with\n", stderr);
         ++failures;
     }
     return failures ? 4 : 0;

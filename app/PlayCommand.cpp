@@ -164,6 +164,7 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     play->add_option("--size", opts->size, "Offscreen size WxH for --screenshot (default 1080x1920)");
     play->add_option("--level", opts->level, "Start at this ball-sort level")->check(CLI::PositiveNumber);
     AddSspPlayOption(*play, opts->sspLevel);
+    AddAdsPlayOptions(*play);
     play->callback([opts, &run] { run = [opts] { return RunPlay(*opts); }; });
 }
 

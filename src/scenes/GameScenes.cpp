@@ -8,6 +8,7 @@
 #include "data/DataController.h"
 #include "data/GameConfig.h"
 #include "services/ServicesController.h"
+#include "services/ads/AdsController.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
@@ -76,6 +77,7 @@ void BuildControllerScene(engine::Scene&) {
     data->SetGameConfig(GameConfig::Load());
     engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
     engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
+    engine::SceneObject::Create("AdsController", &root->transform())->AddComponent<AdsController>();
 }
 
 void BuildGameScene(engine::Scene&) {
