@@ -206,8 +206,11 @@ MaxSdk::MaxSdk(const SdkSettings::Ads& settings, SdkWorker& worker)
 }
 
 MaxSdk::~MaxSdk() {
+    std::vector<MaxSdk::State::Due> dropped;
     std::lock_guard lock(m_State->mutex);
     m_State->sdk = nullptr;
+    // Waiting answers hold the state; let them go with the SDK.
+    dropped.swap(m_State->due);
 }
 
 const SdkSettings::Ads& MaxSdk::settings() const { return m_State->settings; }
