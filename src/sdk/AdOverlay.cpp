@@ -166,7 +166,7 @@ void AdOverlayHost::BuildOverlay(const std::string& format, const std::string& n
 
     if (format == "REWARDED") {
         m_Hint = Label(root, "Hint", "", 44, "#FFFFFF", false);
-        Rect(&m_Hint->sceneObject()).Place({0.5f, 0}, {960, 100}, {0, 110});
+        Rect(&m_Hint->sceneObject()).Place({0.5f, 0}, {960, 100}, {0, 230});
     } else {
         m_Hint = {};
     }

@@ -36,8 +36,8 @@ ApplovinModule::~ApplovinModule() {
         if (*r) (*r)->request.DestroyFetchManager();
 }
 
-void ApplovinModule::OnMain(std::function<void(ApplovinModule&)> body) {
-    AdsStateData::SafeInvoke([token = std::weak_ptr<ApplovinModule*>(m_Token), body = std::move(body)] {
+void ApplovinModule::Post(const Token& token, std::function<void(ApplovinModule&)> body) {
+    AdsStateData::SafeInvoke([token, body = std::move(body)] {
         if (auto t = token.lock()) body(**t);
     });
 }
@@ -76,14 +76,8 @@ void ApplovinModule::Init(const AdsConfig& adsConfig, const AmazonConfig& amazon
     if (!applovin.appID.empty()) {
         m_Max.SetSdkKey(applovin.appID);
         if (engine::PlayerPrefs::GetInt(APPLOVIN_VERBOSE_LOGGING, 0) != 0) m_Max.SetVerboseLogging(true);
-        m_Max.OnSdkInitializedEvent += [this, token = std::weak_ptr<ApplovinModule*>(m_Token),
-                                        after = std::move(afterInitCallback)](Sdk::MaxSdkConfiguration) {
-            // Only the token is touched here, on the SDK's thread.
-            (void)this;
-            AdsStateData::SafeInvoke([token, after] {
-                auto t = token.lock();
-                if (!t) return;
-                ApplovinModule& m = **t;
+        m_Max.OnSdkInitializedEvent += [tk = Token(m_Token), after = std::move(afterInitCallback)](Sdk::MaxSdkConfiguration) {
+            Post(tk, [after](ApplovinModule& m) {
                 m.m_IsInit = true;
                 m.m_Max.SetHasUserConsent(true);
                 m.RegisterCallbacks();
@@ -101,28 +95,28 @@ void ApplovinModule::RegisterCallbacks() {
     using Sdk::MaxAdInfo;
     using Sdk::MaxErrorInfo;
     auto& b = m_Max.Banner;
-    b.OnAdLoadedEvent += [this](std::string, MaxAdInfo) { OnMain([](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdLoaded"); }); };
-    b.OnAdLoadFailedEvent += [this](std::string, MaxErrorInfo e) {
-        OnMain([e](ApplovinModule&) { engine::Log::Info(std::string("BannerAd_OnAdFailedToLoad:") + Sdk::ToString(e.code)); });
+    b.OnAdLoadedEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) { Post(tk, [](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdLoaded"); }); };
+    b.OnAdLoadFailedEvent += [tk = Token(m_Token)](std::string, MaxErrorInfo e) {
+        Post(tk, [e](ApplovinModule&) { engine::Log::Info(std::string("BannerAd_OnAdFailedToLoad:") + Sdk::ToString(e.code)); });
     };
-    b.OnAdClickedEvent += [this](std::string, MaxAdInfo) { OnMain([](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdClicked"); }); };
-    b.OnAdCollapsedEvent += [this](std::string, MaxAdInfo) { OnMain([](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdCollapsed"); }); };
-    b.OnAdExpandedEvent += [this](std::string, MaxAdInfo) { OnMain([](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdExpanded"); }); };
-    b.OnAdRevenuePaidEvent += [this](std::string id, MaxAdInfo info) {
-        OnMain([id, info](ApplovinModule& m) { m.OnRevenuePaid(id, info); });
+    b.OnAdClickedEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) { Post(tk, [](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdClicked"); }); };
+    b.OnAdCollapsedEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) { Post(tk, [](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdCollapsed"); }); };
+    b.OnAdExpandedEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) { Post(tk, [](ApplovinModule&) { engine::Log::Info("BannerAd_OnAdExpanded"); }); };
+    b.OnAdRevenuePaidEvent += [tk = Token(m_Token)](std::string id, MaxAdInfo info) {
+        Post(tk, [id, info](ApplovinModule& m) { m.OnRevenuePaid(id, info); });
     };
 
     auto& i = m_Max.Interstitial;
-    i.OnAdLoadedEvent += [this](std::string, MaxAdInfo) {
-        OnMain([](ApplovinModule& m) {
+    i.OnAdLoadedEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) {
+        Post(tk, [](ApplovinModule& m) {
             engine::Log::Info("InterstitialAd_OnAdLoaded");
             m.m_FullAdsState.isLoading = false;
             m.m_FullAdsState.isLoaded = true;
             Deliver(m.m_FullAdsState.onLoad, AdsEventArgs::DONE);
         });
     };
-    i.OnAdLoadFailedEvent += [this](std::string, MaxErrorInfo e) {
-        OnMain([e](ApplovinModule& m) {
+    i.OnAdLoadFailedEvent += [tk = Token(m_Token)](std::string, MaxErrorInfo e) {
+        Post(tk, [e](ApplovinModule& m) {
             engine::Log::Info(std::string("InterstitialAd_OnAdFailedToLoad : ") + Sdk::ToString(e.code));
             m.m_FullAdsState.isLoading = m.m_FullAdsState.isLoaded = false;
             Deliver(m.m_FullAdsState.onLoad, AdsEventArgs::FAIL);
@@ -133,37 +127,37 @@ void ApplovinModule::RegisterCallbacks() {
             }
         });
     };
-    i.OnAdHiddenEvent += [this](std::string, MaxAdInfo) {
-        OnMain([](ApplovinModule& m) {
+    i.OnAdHiddenEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) {
+        Post(tk, [](ApplovinModule& m) {
             engine::Log::Info("InterstitialAd_OnAdClosed");
             m.m_FullAdsState.isLoading = m.m_FullAdsState.isLoaded = false;
             Deliver(m.m_FullAdsState.onShow, AdsEventArgs::DONE);
             if (m.m_IsAutoReload) m.Load(AdsEnum::INTERSTITIAL, nullptr);
         });
     };
-    i.OnAdDisplayFailedEvent += [this](std::string, MaxErrorInfo, MaxAdInfo) {
-        OnMain([](ApplovinModule& m) {
+    i.OnAdDisplayFailedEvent += [tk = Token(m_Token)](std::string, MaxErrorInfo, MaxAdInfo) {
+        Post(tk, [](ApplovinModule& m) {
             engine::Log::Info("InterstitialAd_OnAdFailedToDisplay");
             Deliver(m.m_FullAdsState.onShow, AdsEventArgs::FAIL);
             m.m_FullAdsState.isLoading = m.m_FullAdsState.isLoaded = false;
             if (m.m_IsAutoReload) m.Load(AdsEnum::INTERSTITIAL, nullptr);
         });
     };
-    i.OnAdRevenuePaidEvent += [this](std::string id, MaxAdInfo info) {
-        OnMain([id, info](ApplovinModule& m) { m.OnRevenuePaid(id, info); });
+    i.OnAdRevenuePaidEvent += [tk = Token(m_Token)](std::string id, MaxAdInfo info) {
+        Post(tk, [id, info](ApplovinModule& m) { m.OnRevenuePaid(id, info); });
     };
 
     auto& r = m_Max.Rewarded;
-    r.OnAdLoadedEvent += [this](std::string, MaxAdInfo) {
-        OnMain([](ApplovinModule& m) {
+    r.OnAdLoadedEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) {
+        Post(tk, [](ApplovinModule& m) {
             engine::Log::Info("RewardedAdsView_OnAdLoaded");
             m.m_RewardAdsState.isLoaded = true;
             m.m_RewardAdsState.isLoading = false;
             Deliver(m.m_RewardAdsState.onLoad, AdsEventArgs::DONE);
         });
     };
-    r.OnAdLoadFailedEvent += [this](std::string, MaxErrorInfo e) {
-        OnMain([e](ApplovinModule& m) {
+    r.OnAdLoadFailedEvent += [tk = Token(m_Token)](std::string, MaxErrorInfo e) {
+        Post(tk, [e](ApplovinModule& m) {
             engine::Log::Info(std::string("RewardedAdsView_OnAdFailedToLoad : ") + Sdk::ToString(e.code));
             m.m_RewardAdsState.isLoading = m.m_RewardAdsState.isLoaded = false;
             Deliver(m.m_RewardAdsState.onLoad, AdsEventArgs::FAIL);
@@ -174,26 +168,26 @@ void ApplovinModule::RegisterCallbacks() {
             }
         });
     };
-    r.OnAdDisplayFailedEvent += [this](std::string, MaxErrorInfo e, MaxAdInfo) {
-        OnMain([e](ApplovinModule& m) {
+    r.OnAdDisplayFailedEvent += [tk = Token(m_Token)](std::string, MaxErrorInfo e, MaxAdInfo) {
+        Post(tk, [e](ApplovinModule& m) {
             m.m_RewardAdsState.isLoading = m.m_RewardAdsState.isLoaded = false;
             engine::Log::Info(std::string("RewardedAdsView_OnAdFailedToShow : ") + Sdk::ToString(e.code));
             Deliver(m.m_RewardAdsState.onShow, AdsEventArgs::FAIL);
         });
     };
-    r.OnAdReceivedRewardEvent += [this](std::string, Sdk::MaxReward, MaxAdInfo) {
-        OnMain([](ApplovinModule& m) { Deliver(m.m_RewardAdsState.onShow, AdsEventArgs::DONE_NO_SKIP); });
+    r.OnAdReceivedRewardEvent += [tk = Token(m_Token)](std::string, Sdk::MaxReward, MaxAdInfo) {
+        Post(tk, [](ApplovinModule& m) { Deliver(m.m_RewardAdsState.onShow, AdsEventArgs::DONE_NO_SKIP); });
     };
-    r.OnAdHiddenEvent += [this](std::string, MaxAdInfo) {
-        OnMain([](ApplovinModule& m) {
+    r.OnAdHiddenEvent += [tk = Token(m_Token)](std::string, MaxAdInfo) {
+        Post(tk, [](ApplovinModule& m) {
             engine::Log::Info("RewardedAdsView_OnAdClosed");
             m.m_RewardAdsState.isLoading = m.m_RewardAdsState.isLoaded = false;
             // Closed before the reward: no result reaches the caller.
             if (m.m_IsAutoReload) m.Load(AdsEnum::REWARD, nullptr);
         });
     };
-    r.OnAdRevenuePaidEvent += [this](std::string id, MaxAdInfo info) {
-        OnMain([id, info](ApplovinModule& m) { m.OnRevenuePaid(id, info); });
+    r.OnAdRevenuePaidEvent += [tk = Token(m_Token)](std::string id, MaxAdInfo info) {
+        Post(tk, [id, info](ApplovinModule& m) { m.OnRevenuePaid(id, info); });
     };
 }
 
@@ -236,14 +230,14 @@ void ApplovinModule::LoadBannerRequest(AdsEnum t, AdsCallback cb) {
     if (bannerAdRequest) bannerAdRequest->request.DestroyFetchManager();
     bannerAdRequest = std::make_shared<Prebid>(Prebid{{m_Amazon, 320, 50, m_amazonConfig.bannerID}});
     auto shared = std::make_shared<AdsCallback>(std::move(cb));
-    bannerAdRequest->request.onFailure = [this, t, shared](Sdk::AmazonAdError e) {
-        OnMain([t, shared, e](ApplovinModule& m) {
+    bannerAdRequest->request.onFailure = [tk = Token(m_Token), t, shared](Sdk::AmazonAdError e) {
+        Post(tk, [t, shared, e](ApplovinModule& m) {
             m.m_Max.SetBannerLocalExtraParameter(m.m_Config.bannerID, "amazon_ad_error", e.payload);
             m.LoadBannerDirect(t, *shared);
         });
     };
-    bannerAdRequest->request.onSuccess = [this, t, shared](Sdk::AmazonAdResponse r) {
-        OnMain([t, shared, r](ApplovinModule& m) {
+    bannerAdRequest->request.onSuccess = [tk = Token(m_Token), t, shared](Sdk::AmazonAdResponse r) {
+        Post(tk, [t, shared, r](ApplovinModule& m) {
             m.m_Max.SetBannerLocalExtraParameter(m.m_Config.bannerID, "amazon_ad_response", r.payload);
             m.LoadBannerDirect(t, *shared);
         });
@@ -274,14 +268,14 @@ void ApplovinModule::LoadInterstitialRequest(AdsCallback cb) {
     isFirstLoadInter = false;
     interstitialVideoAdRequest = std::make_shared<Prebid>(Prebid{{m_Amazon, 320, 480, m_amazonConfig.interstitialID}});
     auto shared = std::make_shared<AdsCallback>(std::move(cb));
-    interstitialVideoAdRequest->request.onSuccess = [this, shared](Sdk::AmazonAdResponse r) {
-        OnMain([shared, r](ApplovinModule& m) {
+    interstitialVideoAdRequest->request.onSuccess = [tk = Token(m_Token), shared](Sdk::AmazonAdResponse r) {
+        Post(tk, [shared, r](ApplovinModule& m) {
             m.m_Max.SetInterstitialLocalExtraParameter(m.m_Config.interstitialID, "amazon_ad_response", r.payload);
             m.LoadInterstitialDirect(*shared);
         });
     };
-    interstitialVideoAdRequest->request.onFailure = [this, shared](Sdk::AmazonAdError e) {
-        OnMain([shared, e](ApplovinModule& m) {
+    interstitialVideoAdRequest->request.onFailure = [tk = Token(m_Token), shared](Sdk::AmazonAdError e) {
+        Post(tk, [shared, e](ApplovinModule& m) {
             m.m_Max.SetInterstitialLocalExtraParameter(m.m_Config.interstitialID, "amazon_ad_error", e.payload);
             m.LoadInterstitialDirect(*shared);
         });
@@ -318,14 +312,14 @@ void ApplovinModule::LoadRewardRequest(AdsCallback cb) {
     isFirstLoadReward = false;
     rewardedVideoAdRequest = std::make_shared<Prebid>(Prebid{{m_Amazon, 320, 480, m_amazonConfig.rewardID}});
     auto shared = std::make_shared<AdsCallback>(std::move(cb));
-    rewardedVideoAdRequest->request.onSuccess = [this, shared](Sdk::AmazonAdResponse r) {
-        OnMain([shared, r](ApplovinModule& m) {
+    rewardedVideoAdRequest->request.onSuccess = [tk = Token(m_Token), shared](Sdk::AmazonAdResponse r) {
+        Post(tk, [shared, r](ApplovinModule& m) {
             m.m_Max.SetRewardedAdLocalExtraParameter(m.m_Config.rewardID, "amazon_ad_response", r.payload);
             m.LoadRewardDirect(*shared);
         });
     };
-    rewardedVideoAdRequest->request.onFailure = [this, shared](Sdk::AmazonAdError e) {
-        OnMain([shared, e](ApplovinModule& m) {
+    rewardedVideoAdRequest->request.onFailure = [tk = Token(m_Token), shared](Sdk::AmazonAdError e) {
+        Post(tk, [shared, e](ApplovinModule& m) {
             m.m_Max.SetRewardedAdLocalExtraParameter(m.m_Config.rewardID, "amazon_ad_error", e.payload);
             m.LoadRewardDirect(*shared);
         });

@@ -55,7 +55,9 @@ public:
     int loadRewardCount() const { return m_LoadRewardCount; }
 
 private:
-    void OnMain(std::function<void(ApplovinModule&)> body);
+    using Token = std::weak_ptr<ApplovinModule*>;
+    /// Runs body on the main thread with the module, unless the module is gone by then.
+    static void Post(const Token& token, std::function<void(ApplovinModule&)> body);
     void RegisterCallbacks();
     void LoadBannerRequest(AdsEnum type, AdsCallback cb);
     void LoadBannerDirect(AdsEnum type, AdsCallback cb);

@@ -308,3 +308,69 @@ TEST_F(AdsTest, RevenueThatIsNotAnAmountIsRefused) {
         EXPECT_TRUE(refused);
     }
 }
+
+// ---- the end-of-level interstitial
+
+#include "data/Game.h"
+#include "data/PlayerSecret.h"
+#include "services/ads/AdsController.h"
+
+namespace {
+
+class EndLevelAdsTest : public AdsTest {
+protected:
+    void LoadWithAdsController() {
+        Sdk::SdkSettings::SetOverride(settings);
+        engine::SceneManager::Register("EndLevelAdsTest", [this](engine::Scene&) {
+            auto* root = engine::SceneObject::Create("EventController");
+            root->AddComponent<EventController>();
+            services = engine::SceneObject::Create("ServicesController", &root->transform())
+                           ->AddComponent<ServicesController>();
+            engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+            engine::SceneObject::Create("AdsController", &root->transform())->AddComponent<AdsController>();
+            probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<Probe>();
+        });
+        engine::SceneManager::LoadScene("EndLevelAdsTest");
+        ASSERT_TRUE(StepUntil([&] { return probe->Count(EventList::Service::INIT_AD_DONE) > 0; }));
+        Pool::Get<Kelvo::Game>()->timeDelayFullAds = 30;
+    }
+    void EndLevel(int levelTracking) {
+        Pool::Get<PlayerSecret>()->GetLevelModePlayInfo("NORMAL").levelTracking = levelTracking;
+        EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS, EventParam(Boxed(std::string("restart"))));
+    }
+    int NewGames() { return probe->Count(EventList::GamePlay::NEW_GAME); }
+};
+
+} // namespace
+
+TEST_F(EndLevelAdsTest, TheFirstLevelsStartTheNextAtOnceAndLaterOnesAfterTheAd) {
+    LoadWithAdsController();
+    ASSERT_TRUE(Ready(AdsEnum::INTERSTITIAL));
+    EndLevel(2);
+    EXPECT_EQ(NewGames(), 1);
+    EXPECT_FALSE(Network().IsShowingFullscreenAd()) << "no interstitial while levelTracking <= 2";
+
+    EndLevel(3);
+    EXPECT_TRUE(Network().IsShowingFullscreenAd());
+    EXPECT_EQ(NewGames(), 1) << "the next level waits for the ad";
+    ASSERT_TRUE(AdOver([&] { return NewGames() == 2; }));
+    EXPECT_EQ(Count("sfa_position"), 1);
+    world.Step(61);
+    EXPECT_EQ(NewGames(), 2) << "the fallback does not start another";
+}
+
+TEST_F(EndLevelAdsTest, AnAdThatNeverReportsBackStartsTheNextLevelOnceAfterTheFallback) {
+    settings.ads.headlessOutcome = "stay";
+    LoadWithAdsController();
+    ASSERT_TRUE(Ready(AdsEnum::INTERSTITIAL));
+    EndLevel(5);
+    ASSERT_TRUE(Network().IsShowingFullscreenAd());
+    world.Step(AdsController::NEW_GAME_FALLBACK_SECONDS - 1);
+    EXPECT_EQ(NewGames(), 0);
+    world.Step(1.5);
+    EXPECT_EQ(NewGames(), 1);
+    Network().CloseFullscreenAd(true);
+    StepUntil([&] { return services->Ads()->IsLoaded(AdsEnum::INTERSTITIAL); });
+    world.StepFrames(5);
+    EXPECT_EQ(NewGames(), 1) << "the late close starts nothing more";
+}
