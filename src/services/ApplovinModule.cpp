@@ -1,5 +1,6 @@
 #include "services/ApplovinModule.h"
 
+#include "core/Secrets.h"
 #include "sdk/AdjustSdk.h"
 #include "sdk/AmazonAds.h"
 #include "sdk/MaxSdk.h"
@@ -51,17 +52,17 @@ void ApplovinModule::Deliver(AdsCallback& slot, const AdsEventArgs& args) {
 void ApplovinModule::Init(const AdsConfig& adsConfig, const AmazonConfig& amazonConfig, bool isAcceptConsent,
                           bool isAutoReload, std::function<void(bool)> afterInitCallback, PushAction push) {
     const AdsPlatformConfig applovin = Trimmed(adsConfig.Platform());
-    engine::Log::Warning("Applovin App ID:" + applovin.appID);
-    engine::Log::Warning("Applovin Banner ID:" + applovin.bannerID);
-    engine::Log::Warning("Applovin Inter ID:" + applovin.interstitialID);
-    engine::Log::Warning("Applovin Reward ID:" + applovin.rewardID);
+    engine::Log::Warning("Applovin App ID:" + Secrets::Mask(applovin.appID));
+    engine::Log::Warning("Applovin Banner ID:" + Secrets::Mask(applovin.bannerID));
+    engine::Log::Warning("Applovin Inter ID:" + Secrets::Mask(applovin.interstitialID));
+    engine::Log::Warning("Applovin Reward ID:" + Secrets::Mask(applovin.rewardID));
     pushEventAction = std::move(push);
 
     const AdsPlatformConfig amazon = Trimmed(amazonConfig.Platform());
-    engine::Log::Warning("Amazon AppID:" + amazon.appID);
-    engine::Log::Warning("Amazon Banner ID:" + amazon.bannerID);
-    engine::Log::Warning("Amazon Inter ID:" + amazon.interstitialID);
-    engine::Log::Warning("Amazon Reward ID:" + amazon.rewardID);
+    engine::Log::Warning("Amazon AppID:" + Secrets::Mask(amazon.appID));
+    engine::Log::Warning("Amazon Banner ID:" + Secrets::Mask(amazon.bannerID));
+    engine::Log::Warning("Amazon Inter ID:" + Secrets::Mask(amazon.interstitialID));
+    engine::Log::Warning("Amazon Reward ID:" + Secrets::Mask(amazon.rewardID));
     if (!amazon.appID.empty()) {
         m_Amazon.Initialize(amazon.appID);
         m_Amazon.SetTestMode(false);
@@ -384,14 +385,14 @@ void ApplovinModule::OnRevenuePaid(const std::string& adUnitId, const Sdk::MaxAd
     const double revenue = info.revenue;
     // A broken amount from the network would poison every sum and milestone after it.
     if (!std::isfinite(revenue) || revenue < 0) {
-        engine::Log::Warningf("Ads Revenue Event refused: revenue {} of {} is not an amount", revenue, adUnitId);
+        engine::Log::Warningf("Ads Revenue Event refused: revenue {} of {} is not an amount", revenue, Secrets::Mask(adUnitId));
         return;
     }
-    engine::Log::Warning("Ads Revenue Event:" + adUnitId);
+    engine::Log::Warning("Ads Revenue Event:" + Secrets::Mask(adUnitId));
     engine::Log::Warningf("rev:{}", revenue);
     engine::Log::Warning("country code:" + m_Max.GetSdkConfiguration().countryCode);
     engine::Log::Warning("network name:" + info.networkName);
-    engine::Log::Warning("ad unit identifier:" + info.adUnitIdentifier);
+    engine::Log::Warning("ad unit identifier:" + Secrets::Mask(info.adUnitIdentifier));
     engine::Log::Warning("placement:" + info.placement);
 
     std::string name = "rev";
@@ -430,7 +431,7 @@ void ApplovinModule::OnRevenuePaid(const std::string& adUnitId, const Sdk::MaxAd
     record.adRevenueUnit = info.adUnitIdentifier;
     record.adRevenuePlacement = info.placement;
     engine::Log::Warningf("[Adjust ad track] revenue: {}-{} | network: {} | adUnit: {}", revenue, "USD",
-                          info.networkName, info.adUnitIdentifier);
+                          info.networkName, Secrets::Mask(info.adUnitIdentifier));
     m_Adjust.TrackAdRevenue(record);
 }
 
