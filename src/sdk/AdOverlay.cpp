@@ -144,11 +144,11 @@ void AdOverlayHost::BuildOverlay(const std::string& format, const std::string& n
     Label(badge, "Label", "Ad", 52, "#1B1B1B");
     auto* networkLabel = Label(root, "Network", network, 36, "#B8C2D9", false);
     networkLabel->alignment = engine::TextAnchor::MiddleLeft;
-    Rect(&networkLabel->sceneObject()).Place({0, 1}, {520, 60}, {460, -100});
+    Rect(&networkLabel->sceneObject()).Place({0, 1}, {360, 60}, {380, -100});
 
     m_Countdown = Label(root, "Countdown", "", 44, "#FFFFFF");
     m_Countdown->alignment = engine::TextAnchor::MiddleRight;
-    Rect(&m_Countdown->sceneObject()).Place({1, 1}, {420, 70}, {-380, -100});
+    Rect(&m_Countdown->sceneObject()).Place({1, 1}, {300, 70}, {-330, -100});
 
     auto* close = Node("BtnClose", root);
     Rect(close).Place({1, 1}, {120, 120}, {-100, -100});
