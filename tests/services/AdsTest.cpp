@@ -374,3 +374,15 @@ TEST_F(EndLevelAdsTest, AnAdThatNeverReportsBackStartsTheNextLevelOnceAfterTheFa
     world.StepFrames(5);
     EXPECT_EQ(NewGames(), 1) << "the late close starts nothing more";
 }
+
+TEST_F(AdsTest, TheFirstFullScreenLoadsCarryThePrebidAnswer) {
+    settings.ads.prebidFillRate = 1;
+    StartAds();
+    ASSERT_TRUE(Ready(AdsEnum::INTERSTITIAL));
+    ASSERT_TRUE(Ready(AdsEnum::REWARD));
+    for (AdsEnum kind : {AdsEnum::INTERSTITIAL, AdsEnum::REWARD}) {
+        auto extras = Network().LocalExtraParameters(services->Ads()->GetInfo(kind));
+        ASSERT_TRUE(extras.count("amazon_ad_response")) << static_cast<int>(kind);
+        EXPECT_NE(extras["amazon_ad_response"].find("320x480"), std::string::npos);
+    }
+}
