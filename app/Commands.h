@@ -20,5 +20,7 @@ void AddSspPlayOption(CLI::App& play, int& sspLevel);
 void ApplySspPlayOption(int sspLevel);
 /// --time-server, --location-server, --time-policy (ServicesPlayOptions.cpp).
 void AddServicesPlayOptions(CLI::App& play);
+/// The ad network's switches of `play` (AdsPlayOptions.cpp).
+void AddAdsPlayOptions(CLI::App& play);
 
 } // namespace kelvo::cli

@@ -8,6 +8,9 @@
 #include "scenes/FreePlayController.h"
 #include "scenes/GameScenes.h"
 #include "services/ConsentController.h"
+#include "core/Controllers.h"
+#include "sdk/Vendors.h"
+#include "services/ServicesController.h"
 #include "ui/BannerAdsUI.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -146,6 +149,18 @@ int RunGallery(const GalleryOptions& opts) {
         gate->canvasConsent->SetActive(false);
     } else {
         std::fputs("kelvo: the controller scene has no consent gate\n", stderr);
+        ++failures;
+    }
+    showInGame();
+    if (auto* services = Kelvo::Controllers::Get<Kelvo::ServicesController>()) {
+        auto& network = services->Vendors().max;
+        network.ShowSampleOverlay("REWARDED");
+        app.RunSeconds(1.2); // the countdown has started
+        save("AdOverlay");
+        network.CloseFullscreenAd(false);
+        app.RunSeconds(0.1);
+    } else {
+        std::fputs("kelvo: no services to show an ad with\n", stderr);
         ++failures;
     }
     return failures ? 4 : 0;

@@ -165,6 +165,7 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     play->add_option("--level", opts->level, "Start at this ball-sort level")->check(CLI::PositiveNumber);
     AddSspPlayOption(*play, opts->sspLevel);
     AddServicesPlayOptions(*play);
+    AddAdsPlayOptions(*play);
     play->callback([opts, &run] { run = [opts] { return RunPlay(*opts); }; });
 }
 

@@ -65,3 +65,7 @@ target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)
 # The game's analytics events read the game flow's state; the scenes push them.
 kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_trackingevent)
+
+# The scene's side of the ads: it sizes the screens' banner room and shows the notice.
+kelvo_module(kelvo_ads src/services/ads kelvo_services kelvo_ui kelvo_trackingevent)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)

@@ -13,6 +13,13 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
+echo "== thread tests (ThreadSanitizer)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+# The ad network answers from its own thread; these tests cross that line.
+(cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  ./services_tests --gtest_brief=1 --gtest_filter='AdsTest.*:EndLevelAdsTest.*')
+
 echo "== release build and benchmarks (short runs)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"

@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "services/ConsentController.h"
 #include "services/ServicesController.h"
+#include "services/ads/AdsController.h"
 #include "game/GamePlayGroup.h"
 #include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
@@ -86,6 +87,7 @@ void BuildControllerScene(engine::Scene&) {
     AddAbTestController(root->transform());
     engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
     engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
+    engine::SceneObject::Create("AdsController", &root->transform())->AddComponent<AdsController>();
 }
 
 void BuildGameScene(engine::Scene&) {

@@ -49,4 +49,18 @@ void AdjustSdk::TrackEvent(const AdjustEvent& e) {
     m_File.Write(line);
 }
 
+void AdjustSdk::TrackAdRevenue(const AdjustAdRevenue& r) {
+    if (!m_Started) {
+        engine::Log::Warning("Adjust: ad revenue before start is dropped");
+        return;
+    }
+    m_File.Write({{"adRevenue",
+                   {{"source", r.source},
+                    {"revenue", r.revenue},
+                    {"currency", r.currency},
+                    {"network", r.adRevenueNetwork},
+                    {"unit", r.adRevenueUnit},
+                    {"placement", r.adRevenuePlacement}}}});
+}
+
 } // namespace Kelvo::Sdk

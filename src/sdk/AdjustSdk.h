@@ -35,6 +35,21 @@ struct AdjustEvent {
     }
 };
 
+/// One impression's revenue as the mediation reported it.
+struct AdjustAdRevenue {
+    std::string source;
+    double revenue = 0;
+    std::string currency;
+    std::string adRevenueNetwork;
+    std::string adRevenueUnit;
+    std::string adRevenuePlacement;
+    explicit AdjustAdRevenue(std::string revenueSource) : source(std::move(revenueSource)) {}
+    void SetRevenue(double amount, std::string currencyCode) {
+        revenue = amount;
+        currency = std::move(currencyCode);
+    }
+};
+
 class AdjustSdk {
 public:
     static constexpr const char* FILE_NAME = "adjust.jsonl";
@@ -46,6 +61,7 @@ public:
     /// Partner data sharing on or off.
     void TrackThirdPartySharing(bool enabled);
     void TrackEvent(const AdjustEvent& event);
+    void TrackAdRevenue(const AdjustAdRevenue& adRevenue);
     std::string GetSdkVersion() const { return m_Settings.sdkVersion; }
     const std::string& path() const { return m_File.path(); }
 

@@ -14,6 +14,7 @@ namespace {
 
 std::mutex g_Mutex;
 std::optional<SdkSettings> g_Override;
+std::function<void(SdkSettings::Ads&)> g_AdsCommandLine;
 
 using Json = nlohmann::json;
 
@@ -64,23 +65,56 @@ std::optional<SdkSettings> SdkSettings::FromJsonText(const std::string& text) {
     const Json& a = Section(root, "advertisingId");
     Read(a, "id", s.advertisingId.id);
     Read(a, "error", s.advertisingId.error);
+    const Json& ads = Section(root, "ads");
+    Read(ads, "fillRate", s.ads.fillRate);
+    Read(ads, "loadLatencySeconds", s.ads.loadLatencySeconds);
+    Read(ads, "offline", s.ads.offline);
+    Read(ads, "revenueBanner", s.ads.revenueBanner);
+    Read(ads, "revenueInterstitial", s.ads.revenueInterstitial);
+    Read(ads, "revenueRewarded", s.ads.revenueRewarded);
+    Read(ads, "networkName", s.ads.networkName);
+    Read(ads, "countryCode", s.ads.countryCode);
+    Read(ads, "consentDialogState", s.ads.consentDialogState);
+    Read(ads, "interstitialSeconds", s.ads.interstitialSeconds);
+    Read(ads, "rewardedSeconds", s.ads.rewardedSeconds);
+    Read(ads, "displayFailRate", s.ads.displayFailRate);
+    Read(ads, "headlessOutcome", s.ads.headlessOutcome);
+    Read(ads, "bannerRefreshSeconds", s.ads.bannerRefreshSeconds);
+    Read(ads, "prebidFillRate", s.ads.prebidFillRate);
+    Read(ads, "seed", s.ads.seed);
+    Read(ads, "screenDensity", s.ads.screenDensity);
     return s;
 }
 
-SdkSettings SdkSettings::Load(const std::string& dataFolder) {
-    {
-        std::lock_guard lock(g_Mutex);
-        if (g_Override) return *g_Override;
-    }
+namespace {
+SdkSettings FromFile(const std::string& dataFolder) {
     if (dataFolder.empty()) return {};
-    std::filesystem::path path = std::filesystem::path(dataFolder) / FILE_NAME;
+    std::filesystem::path path = std::filesystem::path(dataFolder) / SdkSettings::FILE_NAME;
     std::ifstream in(path);
     if (!in) return {};
     std::stringstream text;
     text << in.rdbuf();
-    if (auto s = FromJsonText(text.str())) return *s;
+    if (auto s = SdkSettings::FromJsonText(text.str())) return *s;
     engine::Log::Warningf("SDK settings {} is not a JSON object; using the defaults", path.string());
     return {};
+}
+} // namespace
+
+SdkSettings SdkSettings::Load(const std::string& dataFolder) {
+    std::function<void(Ads&)> commandLine;
+    {
+        std::lock_guard lock(g_Mutex);
+        if (g_Override) return *g_Override;
+        commandLine = g_AdsCommandLine;
+    }
+    SdkSettings s = FromFile(dataFolder);
+    if (commandLine) commandLine(s.ads);
+    return s;
+}
+
+void SdkSettings::SetAdsCommandLine(std::function<void(Ads&)> change) {
+    std::lock_guard lock(g_Mutex);
+    g_AdsCommandLine = std::move(change);
 }
 
 void SdkSettings::SetOverride(std::optional<SdkSettings> settings) {

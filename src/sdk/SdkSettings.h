@@ -2,6 +2,7 @@
 // How the SDK stand-ins behave: readiness, delays, consent, ids. Read from
 // sdk_settings.json in the data folder when it exists (members left out keep
 // these defaults); tests set them directly.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,28 @@ struct SdkSettings {
         std::string id = "38400000-8cf0-11bd-b23e-10b96e40000d";
         std::string error; ///< non-empty: reading the id throws this text
     } advertisingId;
+    /// The simulated ad network and its pre-bid partner.
+    struct Ads {
+        double fillRate = 0.9;           ///< share of loads that get an ad
+        double loadLatencySeconds = 1.0; ///< of the game's real time
+        bool offline = false;            ///< no internet: every load fails, nothing counts as ready
+        double revenueBanner = 0.0004;   ///< US dollars per impression
+        double revenueInterstitial = 0.012;
+        double revenueRewarded = 0.025;
+        std::string networkName = "Kelvo Test Network";
+        std::string countryCode = "US";
+        std::string consentDialogState = "DoesNotApply"; ///< Unknown, Applies, DoesNotApply
+        double interstitialSeconds = 5;  ///< until the close button comes
+        double rewardedSeconds = 10;     ///< to watch for the reward
+        double displayFailRate = 0;      ///< share of shows that fail to display
+        /// With no player (headless): "watch" to the end, "close" at once, or
+        /// "stay" on screen until closed by code.
+        std::string headlessOutcome = "watch";
+        double bannerRefreshSeconds = 30;
+        double prebidFillRate = 0.5;     ///< share of pre-bid requests that win a bid
+        unsigned seed = 0;               ///< 0: a new draw every run
+        float screenDensity = 0;         ///< 0: the screen's height over 640
+    } ads;
 
     /// The file in dataFolder, over the defaults; the defaults (logged) when it is
     /// missing or malformed. A test override, when set, wins over both.
@@ -52,6 +75,8 @@ struct SdkSettings {
     /// Parsed from JSON text over the defaults; nothing when it is not a JSON object.
     static std::optional<SdkSettings> FromJsonText(const std::string& text);
     static void SetOverride(std::optional<SdkSettings> settings);
+    /// Command-line changes to the ad network, applied over the file (not over a test override).
+    static void SetAdsCommandLine(std::function<void(Ads&)> change);
 };
 
 } // namespace Kelvo::Sdk

@@ -15,7 +15,8 @@ Vendors::Vendors(const SdkSettings& s, const std::string& folder)
       firebase(s.firebase, *m_Worker, Output(folder, FirebaseAnalytics::FILE_NAME)),
       facebook(s.facebook, *m_Worker, Output(folder, FacebookSdk::FILE_NAME)),
       adjust(s.adjust, Output(folder, AdjustSdk::FILE_NAME)), consent(s.consent, *m_Worker),
-      review(s.review, *m_Worker), advertisingId(s.advertisingId) {}
+      review(s.review, *m_Worker), advertisingId(s.advertisingId), max(s.ads, *m_Worker),
+      amazon(s.ads, *m_Worker) {}
 
 Vendors::~Vendors() { m_Worker.reset(); }
 

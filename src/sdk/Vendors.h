@@ -4,9 +4,11 @@
 // to analytics/ in the data folder.
 #include "sdk/AdjustSdk.h"
 #include "sdk/AdvertisingIdClient.h"
+#include "sdk/AmazonAds.h"
 #include "sdk/FacebookSdk.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/MailComposer.h"
+#include "sdk/MaxSdk.h"
 #include "sdk/PlayReview.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/SdkWorker.h"
@@ -39,6 +41,8 @@ public:
     PlayReview review;
     AdvertisingIdClient advertisingId;
     MailComposer mail;
+    MaxSdk max;
+    AmazonAds amazon;
 };
 
 } // namespace Kelvo::Sdk

@@ -5,6 +5,8 @@
 #include "analytics/ServiceData.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
+#include "sdk/Vendors.h"
+#include "services/ApplovinModule.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,18 @@ void Run(const std::function<void()>& f) {
     if (f) f();
 }
 float Now() { return static_cast<float>(engine::Time::realtimeSinceStartup); }
+
+// The record's revenue intake, in whichever form the record offers it; without
+// one the amount is only logged.
+template <class Record> void FeedAdRevenue(Record& record, AdsEnum kind, float revenue) {
+    if constexpr (requires { record.OnAdRevenue(kind, revenue); })
+        record.OnAdRevenue(kind, revenue);
+    else if constexpr (requires { record.OnAdRevenue(static_cast<int>(kind), revenue); })
+        record.OnAdRevenue(static_cast<int>(kind), revenue);
+    else
+        engine::Log::Warningf("Ad revenue {} of kind {} has no intake in the service record", revenue,
+                              static_cast<int>(kind));
+}
 } // namespace
 
 bool ServicesController::IsCanShowFullAds() {
@@ -116,7 +130,9 @@ bool ServicesController::IsRewardLoaded() {
 }
 
 bool ServicesController::IsConfigNoAds() {
-    return config && config->IsNoAds;
+    Init();
+    engine::Log::Info(std::string("config:ServicesConfig (IsNoAds: ") + (config->IsNoAds ? "true" : "false") + ")");
+    return config->IsNoAds;
 }
 
 void ServicesController::ActiveNoAds(bool isActive) {
@@ -126,14 +142,52 @@ void ServicesController::ActiveNoAds(bool isActive) {
 }
 
 void ServicesController::SetActiveBanner(AdsEnum bannerType, bool isActive) {
+    if (isActive && GetServiceData().isNoAds) return;
     IAdsService* ads = Ads();
     if (!ads) return;
-    if (isActive && !IsConfigNoAds() && !GetServiceData().isNoAds)
-        ads->Show(bannerType, nullptr);
-    else
-        ads->Hide(bannerType);
+    if (isActive) ads->Show(bannerType, nullptr);
+    else ads->Hide(bannerType);
 }
 
 void ServicesController::ResetTimeShowFullAds() { lastFullAdsTime = Now(); }
+
+// ---- the ad network's start and the background loading
+
+void ServicesController::BindAdNetwork() {
+    auto module = std::make_unique<ApplovinModule>(m_Sdk->max, m_Sdk->amazon, m_Sdk->adjust);
+    engine::Ref<ServicesController> self(this);
+    module->Init(
+        config->ApplovinConfig, config->AmazonConfig, true, true,
+        [self](bool isDone) {
+            if (ServicesController* s = self.Get(); s && isDone) s->RaiseInitEvent(EventList::Service::INIT_AD_DONE);
+        },
+        [self](const std::string& name, float value, AnalyticParams param) {
+            if (ServicesController* s = self.Get()) s->PushEvent(name, std::string(), value, std::move(param));
+        });
+    module->onAdRevenueAction = [self](AdsEnum kind, float revenue) {
+        if (ServicesController* s = self.Get()) FeedAdRevenue(s->GetServiceData(), kind, revenue);
+    };
+    m_Ads = std::move(module);
+    engine::Log::Info("Ads:ApplovinModule");
+}
+
+void ServicesController::OnInitAdDone() {
+    Init();
+    if (IAdsService* ads = Ads()) ads->Load(bannerPos, nullptr);
+    SetActiveBanner(bannerPos, true);
+    if (m_IsPreloading) return;
+    m_IsPreloading = true;
+    StartRoutine(PreloadAds());
+}
+
+engine::Routine ServicesController::PreloadAds() {
+    for (;;) {
+        if (IAdsService* ads = Ads()) {
+            ads->Load(AdsEnum::REWARD, nullptr);
+            if (!GetServiceData().isNoAds) ads->Load(AdsEnum::INTERSTITIAL, nullptr);
+        }
+        co_await engine::Wait::SecondsRealtime(3);
+    }
+}
 
 } // namespace Kelvo

@@ -389,8 +389,7 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, EventParam) {
                         !s->DataRemote()->GetBool(s->config->remoteCustomEventFirebase->keyName, true);
             });
     } else if (gameEvent == EventList::Service::INIT_AD_DONE) {
-        Init();
-        if (IAdsService* ads = Ads()) ads->Load(bannerPos, nullptr);
+        OnInitAdDone();
     }
 }
 
@@ -479,9 +478,7 @@ void ServicesController::InitSDKAfterATT(bool isHaveIDFA) {
 }
 
 void ServicesController::InitAdsAfterGDPR() {
-    // The ad network module replaces the mock here once it exists; until then the
-    // mock stays, and no "ads started" event is raised for ads that never start.
-    engine::Log::Info("Ads:" + (m_Ads ? m_Ads->GetInfo(AdsEnum::INTERSTITIAL) : std::string("none")));
+    BindAdNetwork();
     RequestUserIdfa();
 }
 

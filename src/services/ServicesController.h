@@ -201,6 +201,11 @@ private:
     void LoadForm();
     void InitSDKAfterATT(bool isHaveIDFA);
     void InitAdsAfterGDPR();
+    // ---- ads (ServicesAds.cpp) ----
+    void BindAdNetwork();
+    void OnInitAdDone();
+    engine::Routine PreloadAds();
+    bool m_IsPreloading = false;
     void CheckMilestoneAd(RevAdType kind, int count);
     void OnTimeResult(bool isOk);
     void SaveLogToFile();

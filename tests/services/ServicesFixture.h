@@ -57,6 +57,8 @@ inline Sdk::SdkSettings QuickSettings() {
     s.facebook.initDelayMs = 0;
     s.consent.delayMs = 0;
     s.review.delayMs = 0;
+    // No ads, so no ad revenue among the events, unless a test asks for them.
+    s.ads.fillRate = 0;
     return s;
 }
 
