@@ -161,9 +161,17 @@ void GameController::ChooseMode() {
     EventController::RaiseEvent(G::NEW_GAME_NORMAL);
 }
 
+void GameController::SetPlayerData(const std::function<void(PlayerSecret&)>& action) {
+    if (GamePlayGroup* gameplay = GamePlay()) return gameplay->SetPlayerData(action);
+    // A custom-level run may have no game scene; the change and its save still happen.
+    auto player = PlayerData();
+    if (action) action(*player);
+    player->level = player->GetLevelModePlayInfo("NORMAL").level;
+    EventController::RaiseEvent(EventList::SAVE_DATA);
+}
+
 void GameController::OnNewGameMode(std::string_view mode) {
     GamePlayGroup* gameplay = GamePlay();
-    if (!gameplay) return;
     auto game = Game();
     std::string chosen(mode);
     if (mode == GameMode::NORMAL) {
@@ -178,8 +186,8 @@ void GameController::OnNewGameMode(std::string_view mode) {
             chosen = std::string(firstBoss ? GameMode::BOSS : GameMode::NORMAL);
         }
     }
-    gameplay->SetPlayerData([chosen](PlayerSecret& p) { p.gameMode = chosen; });
-    gameplay->SetGameState(GameState::InGame);
+    SetPlayerData([chosen](PlayerSecret& p) { p.gameMode = chosen; });
+    if (gameplay) gameplay->SetGameState(GameState::InGame);
     StartLevel();
 }
 
@@ -215,12 +223,10 @@ void GameController::StartLevel() {
 }
 
 void GameController::StartLevelAnalytics() {
-    GamePlayGroup* gameplay = GamePlay();
     auto player = PlayerData();
-    if (!gameplay || !player) return;
     const bool firstBoss = GameMode::Is(player->gameMode, GameMode::BOSS) && player->bossMode.level == 1;
     bool firstTime = false;
-    gameplay->SetPlayerData([&firstTime, firstBoss](PlayerSecret& p) {
+    SetPlayerData([&firstTime, firstBoss](PlayerSecret& p) {
         p.gameModeTracking = p.gameMode;
         firstTime = p.GetLevelModePlayInfo().UpdateNewLevel(p);
         // The first boss level counts as normal level 1 too.

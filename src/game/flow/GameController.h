@@ -9,12 +9,14 @@
 #include "core/IEventStart.h"
 #include "core/_BaseBehaviour.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Kelvo {
 
 class Game;
+class PlayerSecret;
 
 class GameController : public _BaseBehaviour,
                        public IController,
@@ -54,6 +56,7 @@ private:
     void EndLevel();
     void OnPushShowInter(const EventParam& param);
     void PushCustom(const std::string& name);
+    void SetPlayerData(const std::function<void(PlayerSecret&)>& action);
 
     std::vector<int> m_ListLevelAdjust;
     std::vector<int> m_ListLevelFirstTimeAdjust;
