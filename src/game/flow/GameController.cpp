@@ -219,7 +219,8 @@ void GameController::StartLevel() {
     } else {
         gameplay->SetNewLevel(normalLevel);
     }
-    engine::Log::Infof("Game: level {} ({})", normalLevel, player->gameMode.value_or(""));
+    // Shown whatever the log filter: the one line that says which level a run is on.
+    engine::Log::Warningf("Game: level {} ({})", normalLevel, player->gameMode.value_or(""));
 }
 
 void GameController::StartLevelAnalytics() {
