@@ -11,6 +11,7 @@
 #include "core/Pool.h"
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
+#include "game/ComboCounter.h"
 #include "game/GameMode.h"
 #include "game/GamePlayGroup.h"
 #include "game/flow/GameController.h"
@@ -363,4 +364,13 @@ TEST_F(GameFlow, NoTutorialTeachesThePuzzleThatIsNotShown) {
     EXPECT_EQ(Shown(), "wsp 1");
     EXPECT_EQ(Tutorial()->running(), TutorialController::Kind::None);
     EXPECT_FALSE(Group()->tutorialHand->activeSelf());
+}
+
+TEST_F(GameFlow, EveryLevelStartsWithTheComboTimerRunning) {
+    Boot();
+    auto* combo = engine::SceneObject::Create("Combo")->AddComponent<ComboCounter>();
+    combo->SetIsFreeze(true);
+    Raise(G::LEVEL_WIN);
+    NewGame();
+    EXPECT_FALSE(combo->isFreeze) << "a freeze from the last level does not carry over";
 }
