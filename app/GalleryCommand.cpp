@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "scenes/FreePlayController.h"
+#include "game/flow/GameController.h"
 #include "scenes/GameScenes.h"
 #include "services/ConsentController.h"
 #include "core/Controllers.h"
@@ -79,7 +79,7 @@ int RunGallery(const GalleryOptions& opts) {
 
     Kelvo::Scenes::RegisterAll();
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
-    if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startLevel = opts.level;
+    if (auto* game = engine::FindFirstObjectOfType<Kelvo::GameController>()) game->startLevel = opts.level;
     app.RunSeconds(1.5);
 
     Kelvo::UIGroup* ui = Kelvo::Pool::Get<Kelvo::UIGroup>();

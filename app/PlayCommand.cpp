@@ -1,3 +1,4 @@
+#include "AutoPlay.h"
 #include "Commands.h"
 
 #include "engine/app/App.h"
@@ -8,12 +9,14 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "data/BuildSettings.h"
 #include "data/SecurityPrefs.h"
-#include "scenes/FreePlayController.h"
+#include "game/flow/GameController.h"
 #include "scenes/GameScenes.h"
 
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace kelvo::cli {
 namespace {
@@ -28,6 +31,8 @@ struct PlayOptions {
     std::string size = "1080x1920";
     int level = 0;
     int sspLevel = 0;
+    int autoplay = 0;
+    std::vector<std::string> screenshotEvery;
 };
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -41,7 +46,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 // Exit codes of a run: 0 all well; 2 refused to start (bad input, settings or data
 // folder); 3 no window or renderer; 4 the screenshot could not be written; 5 the
-// progress of this run could not be saved.
+// progress of this run could not be saved; 6 autoplay could not finish a level.
 constexpr int EXIT_REFUSED = 2, EXIT_NO_SCREEN = 3, EXIT_SCREENSHOT = 4, EXIT_NOT_SAVED = 5;
 
 int RunPlay(const PlayOptions& opts) {
@@ -53,6 +58,27 @@ int RunPlay(const PlayOptions& opts) {
     int w = 0, h = 0;
     if (!ParseSize(opts.size, w, h)) {
         std::fprintf(stderr, "kelvo: --size wants WxH, for example 1080x1920 (got '%s')\n", opts.size.c_str());
+        return EXIT_REFUSED;
+    }
+    AutoPlayOptions autoplay;
+    if (!opts.screenshotEvery.empty()) {
+        if (opts.autoplay <= 0) {
+            std::fputs("kelvo: --screenshot-every goes with --autoplay\n", stderr);
+            return EXIT_REFUSED;
+        }
+        try {
+            autoplay.screenshotEvery = std::stoi(opts.screenshotEvery[0]);
+        } catch (const std::exception&) {
+            autoplay.screenshotEvery = 0;
+        }
+        autoplay.screenshotDir = opts.screenshotEvery[1];
+        if (autoplay.screenshotEvery <= 0 || autoplay.screenshotDir.empty()) {
+            std::fputs("kelvo: --screenshot-every wants K DIR, K a whole number above 0\n", stderr);
+            return EXIT_REFUSED;
+        }
+    }
+    if (opts.autoplay > 0 && !opts.headless) {
+        std::fputs("kelvo: --autoplay runs headless; add --headless\n", stderr);
         return EXIT_REFUSED;
     }
     if (opts.screenshotGiven && opts.screenshot.empty()) {
@@ -75,7 +101,7 @@ int RunPlay(const PlayOptions& opts) {
 
     std::unique_ptr<engine::SdlPlatform> platform;
     if (opts.headless) {
-        if (!opts.screenshot.empty()) platform = engine::SdlPlatform::CreateOffscreen(w, h);
+        if (!opts.screenshot.empty() || autoplay.screenshotEvery > 0) platform = engine::SdlPlatform::CreateOffscreen(w, h);
     } else {
         std::string error;
         platform = engine::SdlPlatform::CreateWindowed(engine::SdlPlatform::DEFAULT_WINDOW_WIDTH,
@@ -85,7 +111,7 @@ int RunPlay(const PlayOptions& opts) {
             return EXIT_NO_SCREEN;
         }
     }
-    if (opts.headless && !opts.screenshot.empty() && !platform) {
+    if (opts.headless && (!opts.screenshot.empty() || autoplay.screenshotEvery > 0) && !platform) {
         std::fputs("kelvo: cannot create the offscreen renderer for the screenshot\n", stderr);
         return EXIT_NO_SCREEN;
     }
@@ -117,10 +143,14 @@ int RunPlay(const PlayOptions& opts) {
     Kelvo::Scenes::RegisterAll();
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
     if (opts.level > 0)
-        if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startLevel = opts.level;
+        if (auto* game = engine::FindFirstObjectOfType<Kelvo::GameController>()) game->startLevel = opts.level;
     ApplySspPlayOption(opts.sspLevel);
 
-    if (opts.frames > 0)
+    int autoplayCode = 0;
+    if (opts.autoplay > 0) {
+        autoplay.levels = opts.autoplay;
+        autoplayCode = RunAutoPlay(app, screen, autoplay);
+    } else if (opts.frames > 0)
         app.RunFrames(opts.frames);
     else if (opts.seconds > 0)
         app.RunSeconds(opts.seconds);
@@ -131,7 +161,7 @@ int RunPlay(const PlayOptions& opts) {
     // However the run ended, the game hears that it quits and saves.
     const bool saved = app.EndRun();
 
-    int code = 0;
+    int code = autoplayCode;
     if (!opts.screenshot.empty()) {
         std::string error;
         if (!screen || !screen->SavePng(opts.screenshot, &error)) {
@@ -162,8 +192,16 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     play->add_option("--screenshot", opts->screenshot, "Write the last frame as PNG (headless)")
         ->each([opts](const std::string&) { opts->screenshotGiven = true; });
     play->add_option("--size", opts->size, "Offscreen size WxH for --screenshot (default 1080x1920)");
-    play->add_option("--level", opts->level, "Start at this ball-sort level")->check(CLI::PositiveNumber);
+    play->add_option("--level", opts->level, "Start the game flow at this normal level")->check(CLI::PositiveNumber);
     AddSspPlayOption(*play, opts->sspLevel);
+    auto* autoplay = play->add_option("--autoplay", opts->autoplay,
+                                      "Play N levels by taps alone (headless); one JSON line per level")
+                         ->check(CLI::PositiveNumber);
+    autoplay->excludes(frames)->excludes(seconds);
+    play->add_option("--screenshot-every", opts->screenshotEvery,
+                     "With --autoplay: photograph every K-th level's start and win into DIR")
+        ->expected(2)
+        ->type_name("K DIR");
     AddServicesPlayOptions(*play);
     AddAdsPlayOptions(*play);
     play->callback([opts, &run] { run = [opts] { return RunPlay(*opts); }; });

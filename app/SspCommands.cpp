@@ -2,7 +2,7 @@
 // layouts the board builds, and `kelvo play --ssp-level N` starts on one.
 #include "Commands.h"
 
-#include "scenes/FreePlayController.h"
+#include "game/flow/GameController.h"
 #include "ssp/ListLevelConfigSSP.h"
 #include "ssp/ScrewLevelLayout.h"
 
@@ -58,14 +58,14 @@ void AddLevelsSspCommand(CLI::App& levels, Runner& run) {
 }
 
 void AddSspPlayOption(CLI::App& play, int& sspLevel) {
-    auto* option = play.add_option("--ssp-level", sspLevel, "Start at this screw-sort level")
+    auto* option = play.add_option("--ssp-level", sspLevel, "Build the first level as this screw-sort level; the game flow goes on from there")
                        ->check(CLI::Range(1, 1'000'000'000));
     if (CLI::Option* level = play.get_option_no_throw("--level")) option->excludes(level);
 }
 
 void ApplySspPlayOption(int sspLevel) {
     if (sspLevel <= 0) return;
-    if (auto* free = engine::FindFirstObjectOfType<Kelvo::Scenes::FreePlayController>()) free->startSspLevel = sspLevel;
+    if (auto* game = engine::FindFirstObjectOfType<Kelvo::GameController>()) game->startSspLevel = sspLevel;
 }
 
 } // namespace kelvo::cli

@@ -65,6 +65,11 @@ target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)
 # The game's analytics events read the game flow's state; the scenes push them.
 kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_trackingevent)
+# The game controllers and the group's level building: they reach both puzzles,
+# the screens, the services and the analytics events.
+kelvo_module(kelvo_game_flow src/game/flow kelvo_gameflow kelvo_wsp kelvo_ssp kelvo_ui kelvo_effects kelvo_services
+             kelvo_trackingevent)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_game_flow)
 
 # The scene's side of the ads: it sizes the screens' banner room and shows the notice.
 kelvo_module(kelvo_ads src/services/ads kelvo_services kelvo_ui kelvo_trackingevent)

@@ -72,6 +72,7 @@ void ResetWorld() {
     Renderer::ClearOverlays();
     Input::Reset();
     TapRouter::Reset();
+    Log::SetFilter(LogType::Log); // a game may quieten the log; the next App starts loud
     Time::Reset();
     Dispatcher::Drain();
 }

@@ -11,11 +11,18 @@
 #include "services/ConsentController.h"
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
+#include "core/ModuleController.h"
+#include "core/StaticObjectsContainer.h"
 #include "game/GamePlayGroup.h"
+#include "game/ResumeChecker.h"
+#include "game/flow/CheckLoadController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/TutorialController.h"
+#include "wsp/ListSpecialLevel.h"
 #include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
-#include "scenes/FreePlayController.h"
+#include "scenes/WinScreenStandIn.h"
 #include "ssp/ScrewTemplates.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIController.h"
@@ -29,6 +36,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+
+#include <array>
+#include <fmt/format.h>
 
 namespace Kelvo::Scenes {
 
@@ -71,8 +82,34 @@ std::shared_ptr<WSP::ListBallColorConfig> MakeDefaultPalette() {
 namespace {
 
 // Before the game controller: choosing the first scene reads the switches it applies.
+// Before the game controller: choosing the first scene reads the switches it applies.
 void AddAbTestController(engine::Transform& root) {
     engine::SceneObject::Create("ABTestController", &root)->AddComponent<ABTestController>();
+}
+
+/// What sets one game scene apart from the others: its backdrop and the tint of
+/// the screens' header ribbons. The rules are the same in all five.
+struct SkinLook {
+    const char* backdrop;
+    const char* backdropTint;
+    const char* accent;
+};
+
+constexpr std::array<SkinLook, GAME_SKIN_COUNT> SKIN_LOOKS{{
+    {"#1B2B4A", "#FFFFFF", "#FFFFFF"}, // 1: night blue, the original look
+    {"#3A1F4F", "#E8D2FF", "#E0B8FF"}, // 2: plum
+    {"#173F3A", "#CFF5E8", "#A8F0D0"}, // 3: lagoon
+    {"#4A2A17", "#FFE2C4", "#FFD0A0"}, // 4: amber, the shop build
+    {"#1F3A18", "#DDF7C8", "#C8F0A0"}, // 5: meadow, the shop build with the companion
+}};
+
+/// Multiplies the header ribbons of every screen by the skin's accent.
+void TintAccents(engine::SceneObject& uiRoot, const char* accent) {
+    const engine::Color tint = engine::Color::FromHex(accent);
+    for (engine::Image* image : uiRoot.GetComponentsInChildren<engine::Image>(true)) {
+        if (image->sceneObject().name != "Header") continue;
+        image->color = {image->color.r * tint.r, image->color.g * tint.g, image->color.b * tint.b, image->color.a};
+    }
 }
 
 void BuildControllerScene(engine::Scene&) {
@@ -85,23 +122,32 @@ void BuildControllerScene(engine::Scene&) {
     auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
     data->SetGameConfig(GameConfig::Load());
     AddAbTestController(root->transform());
-    engine::SceneObject::Create("FreePlayController", &root->transform())->AddComponent<FreePlayController>();
+    engine::SceneObject::Create("GameController", &root->transform())->AddComponent<GameController>();
     engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
     engine::SceneObject::Create("AdsController", &root->transform())->AddComponent<AdsController>();
+    // After the game controller: it decides from the mode and levels that one has just set.
+    engine::SceneObject::Create("TutorialController", &root->transform())->AddComponent<TutorialController>();
+
+    // Controllers that must outlive a scene change go under this parent.
+    auto* statics = engine::SceneObject::Create("StaticObjectsContainer");
+    statics->AddComponent<StaticObjectsContainer>()->staticControllersParent =
+        engine::SceneObject::Create("StaticControllers", &statics->transform());
+    engine::SceneObject::Create("ModuleController")->AddComponent<ModuleController>();
 }
 
-void BuildGameScene(engine::Scene&) {
+void BuildGameScene(const SkinLook& look) {
     auto* camObj = engine::SceneObject::Create("Main Camera");
     camObj->transform().localPosition = {0, 0, -10};
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographicSize = 12;
-    cam->backgroundColor = engine::Color::FromHex("#1B2B4A");
+    cam->backgroundColor = engine::Color::FromHex(look.backdrop);
 
     auto* background = engine::SceneObject::Create("Background", &camObj->transform());
     background->transform().localPosition = {0, 0, 10};
     auto* bg = background->AddComponent<engine::SpriteRenderer>();
     bg->sprite = Art::BackgroundArt::Default(20.f);
     bg->sortingOrder = -100;
+    bg->color = engine::Color::FromHex(look.backdropTint);
     background->AddComponent<FitToCamera>()->authoredHeight = 20.f;
     auto* backgrounds = engine::SceneObject::Create("BackgroundGroup")->AddComponent<BackgroundGroup>();
     backgrounds->background = bg;
@@ -110,8 +156,11 @@ void BuildGameScene(engine::Scene&) {
 
     BuildFeedbackGroups(camObj->transform(), cam->orthographicSize);
 
-    auto* gameplay = engine::SceneObject::Create("GamePlayGroup")->AddComponent<GamePlayGroup>();
+    auto* gameplayObj = engine::SceneObject::Create("GamePlayGroup");
+    auto* gameplay = gameplayObj->AddComponent<GamePlayGroup>();
     gameplay->mainCamera = cam;
+    gameplay->resumeChecker = gameplayObj->AddComponent<ResumeChecker>();
+    gameplayObj->AddComponent<CheckLoadController>()->controllerSceneName = CONTROLLER_SCENE;
 
     auto* boardObj = engine::SceneObject::Create("WaterSortPuzzle");
     auto* templates = engine::SceneObject::Create("Templates", &boardObj->transform(), false);
@@ -121,7 +170,11 @@ void BuildGameScene(engine::Scene&) {
     board->listColorReskinV3 = MakeDefaultPalette();
     board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
 
-    if (UIGroup* ui = UIScene::Build()) BuildCoinEffect(*ui);
+    if (UIGroup* ui = UIScene::Build()) {
+        BuildCoinEffect(*ui);
+        TintAccents(ui->sceneObject(), look.accent);
+        if (auto* win = ui->sceneObject().GetComponentInChildren<ScreenLevelWin>(true)) WinScreenStandIn::Build(*win);
+    }
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);
@@ -133,9 +186,13 @@ void BuildGameScene(engine::Scene&) {
 
 } // namespace
 
+std::string GameSceneName(int skin) { return fmt::format("Game-Skin-{}", skin); }
+
 void RegisterAll() {
     engine::SceneManager::Register(CONTROLLER_SCENE, BuildControllerScene);
-    engine::SceneManager::Register(GAME_SCENE, BuildGameScene);
+    for (int skin = 1; skin <= GAME_SKIN_COUNT; ++skin)
+        engine::SceneManager::Register(GameSceneName(skin),
+                                       [skin](engine::Scene&) { BuildGameScene(SKIN_LOOKS[skin - 1]); });
 }
 
 } // namespace Kelvo::Scenes

@@ -1,15 +1,21 @@
 #pragma once
 // The authored scenes of the game, built in code: the controller scene that
-// lives for the whole run, and the game scene with the groups and the board.
+// lives for the whole run, and the five game scenes with the groups and the
+// boards, alike in their rules and each in its own colours.
 #include "wsp/BoardTemplates.h"
 #include "wsp/ListBallColorConfig.h"
 
 #include <memory>
+#include <string>
 
 namespace Kelvo::Scenes {
 
 inline constexpr const char* CONTROLLER_SCENE = "Game";
+/// The first of the five game scenes; the game controller picks one by the switches.
 inline constexpr const char* GAME_SCENE = "Game-Skin-1";
+inline constexpr int GAME_SKIN_COUNT = 5;
+/// "Game-Skin-1" to "Game-Skin-5".
+std::string GameSceneName(int skin);
 
 /// Registers every scene with the scene manager (idempotent).
 void RegisterAll();

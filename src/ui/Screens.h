@@ -4,7 +4,13 @@
 // carry what the framework and the UI controller call.
 #include "ui/ScreenUI.h"
 
+#include <string>
+
 namespace Kelvo {
+
+namespace WSP {
+struct SpecialLevelConfig;
+}
 
 class ScreenInGame : public ScreenUI {
 public:
@@ -15,6 +21,8 @@ public:
     /// Binds the booster buttons for the player's AB assignment.
     virtual void SetAbVersion() { ++m_AbVersionCalls; }
     int abVersionCalls() const { return m_AbVersionCalls; }
+    /// The screw-sort tutorial's panel; the tutorial shows and hides it.
+    engine::Ref<engine::SceneObject> tutorialSSP;
 
 private:
     int m_Level = 0;
@@ -25,6 +33,8 @@ class ScreenLevelWin : public ScreenUI {
 public:
     /// Gold paid for the win, set before the screen shows.
     int numberGoldAdd = 0;
+    /// The mode of the level that was won, set before the screen shows.
+    std::string gameMode;
 };
 
 class ScreenLevelLose : public ScreenUI {};
@@ -32,7 +42,11 @@ class ScreenSetting : public ScreenUI {};
 class ScreenGiftBox : public ScreenUI {};
 class ScreenShop : public ScreenUI {};
 class ScreenRewardUnlock : public ScreenUI {};
-class ScreenSpecialLevel : public ScreenUI {};
+class ScreenSpecialLevel : public ScreenUI {
+public:
+    /// The slot's level the popup offers, set before it shows; may be null.
+    const WSP::SpecialLevelConfig* specialLevel = nullptr;
+};
 class ScreenBossLevel : public ScreenUI {};
 class ScreenConfirm : public ScreenUI {};
 

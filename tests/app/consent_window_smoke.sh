@@ -21,11 +21,11 @@ set -e
 game=\$!
 for i in \$(seq 1 120); do grep -q "Consent dialog state on start" "$work/game.log" && break; sleep 0.5; done
 sleep 3
-grep -q "FreePlay: level 1" "$work/game.log" && echo started > "$work/too-early" || true
+grep -q "Game: level 1 " "$work/game.log" && echo started > "$work/too-early" || true
 /usr/bin/import -window root "$work/panel.png"
 # At 540x960 the Accept button sits at the middle of the width, 250 px above the bottom.
 xdotool mousemove 270 710 click 1
-for i in \$(seq 1 120); do grep -q "FreePlay: level 1" "$work/game.log" && break; sleep 0.5; done
+for i in \$(seq 1 120); do grep -q "Game: level 1 " "$work/game.log" && break; sleep 0.5; done
 sleep 1.5
 /usr/bin/import -window root "$work/game.png"
 kill -TERM \$game
@@ -34,7 +34,7 @@ INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 
 [ ! -e "$work/too-early" ] || { echo "FAIL: the level started before Accept"; cat "$work/game.log"; exit 1; }
-grep -q "FreePlay: level 1" "$work/game.log" || { echo "FAIL: Accept did not start the game"; cat "$work/game.log"; exit 1; }
+grep -q "Game: level 1 " "$work/game.log" || { echo "FAIL: Accept did not start the game"; cat "$work/game.log"; exit 1; }
 # The panel's cream face at the centre, then the board's dark background there.
 panel=$(/usr/bin/convert "$work/panel.png" -crop 40x40+250+420 -colorspace Gray -format "%[fx:mean]" info:)
 game=$(/usr/bin/convert "$work/game.png" -crop 40x40+250+420 -colorspace Gray -format "%[fx:mean]" info:)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screw sort in a real window under Xvfb: start screw-sort level 1, win it with
-# six clicks, and see the next level start.
+# Screw sort in a real window under Xvfb: a new player's first level is
+# screw-sort level 1; win it with six clicks (the first two are the tutorial's
+# lesson), press Continue on the win screen, and see the next level start.
 set -euo pipefail
 kelvo=$1
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
@@ -18,18 +19,21 @@ export SDL_AUDIODRIVER=dummy
 # clicks lifts a screw by its head and drops it into the empty hole of its length.
 cat > "$work/run.sh" <<INNER
 set -e
-"$kelvo" play --ssp-level 1 --data-dir "$work/data" > "$work/game.log" 2>&1 &
+"$kelvo" play --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
-for i in \$(seq 1 120); do grep -q "FreePlay: screw-sort level 1" "$work/game.log" && break; sleep 0.5; done
+for i in \$(seq 1 120); do grep -q "Game: level 1 " "$work/game.log" && break; sleep 0.5; done
 sleep 1.5
 for xy in "310 365" "390 507" "150 419" "310 467" "230 365" "150 480"; do
   xdotool mousemove \$xy click 1
   sleep 0.8
 done
-for i in \$(seq 1 20); do grep -q "FreePlay: screw-sort level 2" "$work/game.log" && break; sleep 0.5; done
+# The win screen's Continue button, at the bottom of its popup.
+sleep 1.5
+xdotool mousemove 270 694 click 1
+for i in \$(seq 1 20); do grep -q "Game: level 2 " "$work/game.log" && break; sleep 0.5; done
 kill \$game
 wait \$game || true
 INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
-grep -q "FreePlay: screw-sort level 2" "$work/game.log" || { echo "FAIL: level 1 was not won by clicks"; cat "$work/game.log"; exit 1; }
+grep -q "Game: level 2 " "$work/game.log" || { echo "FAIL: level 1 was not won by clicks"; cat "$work/game.log"; exit 1; }
 echo "1 passed, 0 failed"

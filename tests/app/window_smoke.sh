@@ -15,15 +15,15 @@ export SDL_AUDIODRIVER=dummy
 
 cat > "$work/run.sh" <<INNER
 set -e
-"$kelvo" play --level 1 --data-dir "$work/data" > "$work/game.log" 2>&1 &
+"$kelvo" play --level 2 --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
 # Wait for the level to be on the board (slow machines, sanitizer builds), then a little more.
-for i in \$(seq 1 120); do grep -q "FreePlay: level 1" "$work/game.log" && break; sleep 0.5; done
+for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
 sleep 1.5
 /usr/bin/import -window root "$work/before.png"
-# Level 1: five tubes in one row; at 540x960 the first stands at x=78, the
-# board is centred, and a lifted ball floats 2.75 units (132 px) above the centre.
-xdotool mousemove 78 480 click 1
+# Level 2: three tubes in one row; at 540x960 the first stands at x=125 with its
+# top at y=378, and a lifted ball floats above it.
+xdotool mousemove 125 480 click 1
 sleep 1
 /usr/bin/import -window root "$work/after.png"
 kill -TERM \$game
@@ -33,7 +33,7 @@ echo \$code > "$work/exit-code"
 INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 
-mean() { /usr/bin/convert "$1" -crop 24x24+66+336 -colorspace Gray -format "%[fx:mean]" info:; }
+mean() { /usr/bin/convert "$1" -crop 24x24+113+326 -colorspace Gray -format "%[fx:mean]" info:; }
 before=$(mean "$work/before.png")
 after=$(mean "$work/after.png")
 echo "lift point brightness before $before, after $after"

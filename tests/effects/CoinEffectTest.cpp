@@ -11,7 +11,9 @@
 #include "effects/EffectCoinSetup.h"
 #include "effects/PlayerGoldUI.h"
 #include "game/GamePlayGroup.h"
+#include "game/flow/GameController.h"
 #include "scenes/GameScenes.h"
+#include "scenes/WinScreenStandIn.h"
 #include "ui/Screens.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
@@ -71,6 +73,8 @@ protected:
         Pool::ClearAll();
         Scenes::RegisterAll();
         engine::SceneManager::LoadScene(Scenes::CONTROLLER_SCENE);
+        // A ball-sort level first (a new player's first level is screw sort).
+        engine::FindFirstObjectOfType<GameController>()->startLevel = 2;
         world.StepFrames(5); // the game scene is in and the in-game screen has started
         ASSERT_NE(Group(), nullptr);
         ASSERT_NE(Path(), nullptr);
@@ -194,6 +198,11 @@ TEST_F(CoinScene, AWonLevelPaysItsGoldToTheCounter) {
         world.TapWorld(p.x, p.y);
         world.Step(0.8);
     }
+    world.Step(1.0);
+    EXPECT_EQ(Pool::Get<PlayerSecret>()->gold, 0) << "the win screen pays";
+    auto* winScreen = engine::FindFirstObjectOfType<Scenes::WinScreenStandIn>();
+    ASSERT_NE(winScreen, nullptr);
+    world.Click(winScreen->btnContinue.Get());
     EXPECT_EQ(Pool::Get<PlayerSecret>()->gold, UIController::WIN_GOLD);
     world.Step(1.0);
     EXPECT_EQ(GoldText(), std::to_string(UIController::WIN_GOLD));

@@ -9,6 +9,7 @@
 #include "effects/Confetti.h"
 #include "effects/SoundGroup.h"
 #include "game/GamePlayGroup.h"
+#include "game/flow/GameController.h"
 #include "scenes/GameScenes.h"
 #include "wsp/Ball.h"
 #include "wsp/Tube.h"
@@ -72,6 +73,8 @@ protected:
         Pool::ClearAll();
         Scenes::RegisterAll();
         engine::SceneManager::LoadScene(Scenes::CONTROLLER_SCENE);
+        // A ball-sort level first (a new player's first level is screw sort).
+        engine::FindFirstObjectOfType<GameController>()->startLevel = 2;
         world.StepFrames(3);
         ASSERT_NE(Board(), nullptr);
     }

@@ -218,7 +218,7 @@ TEST_F(ABTest, TheGameScenesApplyTheTestsBeforeTheGameStarts) {
     for (const auto& child : root.children()) {
         const std::string& name = child->name;
         if (name == "ABTestController") ab = i;
-        if (game < 0 && (name == "GameController" || name == "FreePlayController")) game = i;
+        if (game < 0 && (name == "GameController")) game = i;
         ++i;
     }
     ASSERT_GE(ab, 0);

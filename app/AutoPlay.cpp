@@ -1,0 +1,395 @@
+#include "AutoPlay.h"
+
+#include "core/Pool.h"
+#include "data/PlayerSecret.h"
+#include "game/GamePlayGroup.h"
+#include "ssp/Screw.h"
+#include "ssp/ScrewHole.h"
+#include "ssp/ScrewSortPuzzle.h"
+#include "ui/Screens.h"
+#include "ui/UIGroup.h"
+#include "wsp/Ball.h"
+#include "wsp/Tube.h"
+#include "wsp/WaterSortPuzzle.h"
+#include "wsp/solver/Search.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Application.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace kelvo::cli {
+namespace {
+
+using namespace Kelvo;
+namespace Solver = Kelvo::WSP::Solver;
+
+constexpr int EXIT_LEVEL_STUCK = 6;
+/// Seconds a screen is left to settle before it is tapped, as a player would look first.
+constexpr double LOOK_SECONDS = 0.6;
+
+/// What one level of the run was, for its line.
+struct LevelRun {
+    int levelObjectId = 0;
+    int level = 0;
+    std::string mode;
+    std::string kind;
+    int moves = 0;
+    double startTime = 0;
+    double seconds = 0;
+    bool won = false;
+    int index = 0;
+};
+
+class Driver {
+public:
+    Driver(engine::App& app, engine::SdlPlatform* screen, const AutoPlayOptions& options)
+        : m_App(app), m_Screen(screen), m_Options(options) {}
+
+    int Run();
+
+private:
+    static double Now() { return engine::Time::unscaledTime; }
+    void Frame() { m_App.Frame(); }
+    void Wait(double seconds) {
+        const double end = Now() + seconds;
+        while (Now() < end && !engine::Application::quitRequested) Frame();
+    }
+    void TapScreen(engine::Vector2 at) {
+        engine::Input::InjectPointerDown(at);
+        Frame();
+        engine::Input::InjectPointerUp(at);
+        Frame();
+    }
+    void TapWorld(engine::Vector3 at) {
+        GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
+        engine::Camera* cam = gameplay && gameplay->mainCamera ? gameplay->mainCamera.Get() : engine::Camera::main();
+        if (cam) TapScreen(cam->WorldToScreenPoint(at));
+    }
+    bool Click(const engine::Button* button) {
+        auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+        engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (!canvas) return false;
+        engine::Canvas::ForceLayout();
+        TapScreen(canvas->CanvasToScreen(rect->center()));
+        return true;
+    }
+    /// Frames until `settled` holds, at most `seconds`.
+    template <class F> bool WaitUntil(F settled, double seconds) {
+        const double end = Now() + seconds;
+        while (!settled()) {
+            if (Now() > end || engine::Application::quitRequested) return false;
+            Frame();
+        }
+        return true;
+    }
+
+    static int ActiveLevelObject(std::string& kind);
+    static ScreenUI* FrontPausingScreen(UIGroup& ui);
+    void Shot(const LevelRun& run, const char* moment);
+    void PrintLine(const LevelRun& run);
+    /// Taps through the screen in front. False when the run must stop here.
+    bool HandleScreen(ScreenUI& front);
+    void PlayBallSortMove();
+    void PlayScrewSortMove();
+
+    engine::App& m_App;
+    engine::SdlPlatform* m_Screen;
+    const AutoPlayOptions& m_Options;
+    std::optional<LevelRun> m_Run;
+    int m_Finished = 0;
+    int m_Started = 0;
+    int m_LastLevelObjectId = 0;
+    bool m_StopHere = false;
+    // The ball-sort plan and where it expects the board to be.
+    std::vector<Solver::Move> m_Plan;
+    std::vector<int> m_PlanBalls;
+    size_t m_PlanStep = 0;
+    std::vector<Solver::Tube> m_Expected;
+    int m_LastScrewMoved = -1;
+};
+
+int Driver::ActiveLevelObject(std::string& kind) {
+    if (auto* balls = Pool::Get<WSP::WaterSortPuzzle>(); balls && balls->IsActive() && balls->m_LevelObject) {
+        kind = "wsp";
+        return balls->m_LevelObject->GetInstanceID();
+    }
+    if (auto* screws = Pool::Get<SSP::ScrewSortPuzzle>(); screws && screws->IsActive() && screws->LevelObject()) {
+        kind = "ssp";
+        return screws->LevelObject()->GetInstanceID();
+    }
+    return 0;
+}
+
+ScreenUI* Driver::FrontPausingScreen(UIGroup& ui) {
+    ScreenUI* front = nullptr;
+    for (auto& s : ui.ListScreen())
+        if (s && s->IsShow && s->IS_PAUSE_GAME() && (!front || s->ShowOrder > front->ShowOrder)) front = s.Get();
+    return front;
+}
+
+void Driver::Shot(const LevelRun& run, const char* moment) {
+    if (!m_Screen || m_Options.screenshotEvery <= 0 || run.index % m_Options.screenshotEvery != 0) return;
+    std::string path =
+        (std::filesystem::path(m_Options.screenshotDir) / fmt::format("level-{:03}-{}.png", run.index, moment)).string();
+    std::string error;
+    if (!m_Screen->SavePng(path, &error)) std::fprintf(stderr, "kelvo: could not write %s: %s\n", path.c_str(), error.c_str());
+}
+
+void Driver::PrintLine(const LevelRun& run) {
+    nlohmann::ordered_json line;
+    line["level"] = run.level;
+    line["mode"] = run.mode;
+    line["kind"] = run.kind;
+    line["moves"] = run.moves;
+    line["won"] = run.won;
+    auto player = Pool::Get<PlayerSecret>();
+    line["gold"] = player ? player->gold : 0;
+    line["seconds"] = std::round(run.seconds * 100) / 100;
+    std::cout << line.dump() << std::endl;
+}
+
+bool Driver::HandleScreen(ScreenUI& front) {
+    Wait(LOOK_SECONDS);
+    if (!front.IsShow) return true;
+    std::vector<engine::Button*> buttons = front.sceneObject().GetComponentsInChildren<engine::Button>();
+    auto named = [&](std::string_view part) -> engine::Button* {
+        for (engine::Button* b : buttons)
+            if (b->interactable() && b->sceneObject().name.find(part) != std::string::npos) return b;
+        return nullptr;
+    };
+    if (dynamic_cast<ScreenLevelWin*>(&front)) {
+        if (m_Run && m_Run->won) Shot(*m_Run, "win");
+        engine::Button* next = named("Continue");
+        if (!next) next = named("Next");
+        if (!next) {
+            std::cout << "autoplay: the win screen has no way on yet; stopping here" << std::endl;
+            m_StopHere = true;
+            return false;
+        }
+        Click(next);
+        if (m_Run && m_Run->won) {
+            PrintLine(*m_Run);
+            m_Run.reset();
+            ++m_Finished;
+        }
+        return true;
+    }
+    // Any other popup: accept what it offers, else close it.
+    for (std::string_view part : {"Continue", "Play", "Yes", "Claim", "Next", "Retry", "Close"})
+        if (engine::Button* b = named(part)) return Click(b), true;
+    std::cout << fmt::format("autoplay: {} offers no button to tap; stopping here", front.sceneObject().name) << std::endl;
+    m_StopHere = true;
+    return false;
+}
+
+// ---- ball sort
+
+std::vector<Solver::Tube> ReadTubes(const WSP::WaterSortPuzzle& board) {
+    std::vector<Solver::Tube> tubes;
+    for (size_t i = 0; i < board.listTube.size(); ++i) {
+        const WSP::Tube* t = board.listTube[i];
+        Solver::Tube s;
+        s.index = static_cast<int>(i);
+        s.size = t->isEnable && t->sceneObject().activeInHierarchy() ? t->MaxBall() : 0;
+        for (auto it = t->listBall.rbegin(); it != t->listBall.rend(); ++it) s.balls.push_back((*it)->colorID);
+        tubes.push_back(std::move(s));
+    }
+    return tubes;
+}
+
+bool SameBoard(const std::vector<Solver::Tube>& a, const std::vector<Solver::Tube>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].balls != b[i].balls) return false;
+    return true;
+}
+
+void Driver::PlayBallSortMove() {
+    WSP::WaterSortPuzzle* board = Pool::Get<WSP::WaterSortPuzzle>();
+    GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
+    auto settled = [&] {
+        board = Pool::Get<WSP::WaterSortPuzzle>();
+        gameplay = Pool::Get<GamePlayGroup>();
+        return board && gameplay && board->isCanMove && gameplay->countMoving == 0 && !board->currentBall;
+    };
+    if (!settled()) return Frame();
+    std::vector<Solver::Tube> now = ReadTubes(*board);
+    if (m_PlanStep >= m_Plan.size() || !SameBoard(now, m_Expected)) {
+        // The board is not where the plan expects (a tap carried more than
+        // planned, or a new level): plan again from the board as it stands.
+        Solver::SolveSettings settings;
+        settings.solveMaxTimeSeconds = 3.f;
+        settings.solveMaxTryCount = 3'000'000;
+        Solver::SolveResult result = Solver::Solve(now, settings);
+        m_Plan = result.moves;
+        m_PlanBalls = result.ballCounts;
+        m_PlanStep = 0;
+        m_Expected = now;
+        if (m_Plan.empty()) return Wait(0.5);
+    }
+    const Solver::Move move = m_Plan[m_PlanStep];
+    const int balls = m_PlanStep < m_PlanBalls.size() ? m_PlanBalls[m_PlanStep] : 1;
+    ++m_PlanStep;
+    for (int i = 0; i < balls; ++i) {
+        Solver::Tube& from = m_Expected[move.fromTube];
+        if (from.IsEmpty()) break;
+        m_Expected[move.toTube].AddBallAtTop(from.balls.back());
+        from.RemoveBallAtTop();
+    }
+    auto centre = [](const WSP::Tube* t) {
+        return t->tubeHitBox ? t->tubeHitBox->bounds().center : t->transform().position();
+    };
+    TapWorld(centre(board->listTube[move.fromTube]));
+    WaitUntil([&] { return (board = Pool::Get<WSP::WaterSortPuzzle>()) && (board->currentBall || !board->IsActive()); },
+              1.0);
+    if (!board || !board->IsActive()) return;
+    TapWorld(centre(board->listTube[move.toTube]));
+    if (m_Run) ++m_Run->moves;
+    WaitUntil(settled, 5.0);
+}
+
+// ---- screw sort
+
+void Driver::PlayScrewSortMove() {
+    SSP::ScrewSortPuzzle* puzzle = Pool::Get<SSP::ScrewSortPuzzle>();
+    GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
+    auto settled = [&] {
+        puzzle = Pool::Get<SSP::ScrewSortPuzzle>();
+        gameplay = Pool::Get<GamePlayGroup>();
+        return puzzle && gameplay && puzzle->isCanMove && gameplay->countMoving == 0 && !puzzle->currentScrew;
+    };
+    if (!settled()) return Frame();
+    const auto& holes = puzzle->ListHole();
+    const auto& screws = puzzle->ListScrew();
+    auto occupant = [&](const SSP::ScrewHole* h) -> const SSP::Screw* {
+        for (const SSP::Screw* s : screws)
+            if (s->hole.Get() == h) return s;
+        return nullptr;
+    };
+    const SSP::ScrewHole* empty = nullptr;
+    for (const SSP::ScrewHole* h : holes)
+        if (!occupant(h)) {
+            empty = h;
+            break;
+        }
+    if (!empty) return Wait(0.5);
+    SSP::Screw* pick = nullptr;
+    for (SSP::Screw* s : screws)
+        if (!s->IsFitHole() && s->isCanMove && s->length == empty->length) {
+            pick = s;
+            break;
+        }
+    if (!pick) {
+        // No screw belongs in the empty hole: park one whose own hole, once
+        // freed, another waiting screw fits; never the one just parked.
+        auto wanted = [&](const SSP::ScrewHole* h) {
+            for (const SSP::Screw* s : screws)
+                if (!s->IsFitHole() && s->length == h->length) return true;
+            return false;
+        };
+        for (SSP::Screw* s : screws)
+            if (!s->IsFitHole() && s->isCanMove && s->GetInstanceID() != m_LastScrewMoved && s->hole &&
+                wanted(s->hole.Get())) {
+                pick = s;
+                break;
+            }
+        for (SSP::Screw* s : screws)
+            if (!pick && !s->IsFitHole() && s->isCanMove) pick = s;
+    }
+    if (!pick) return Wait(0.5);
+    m_LastScrewMoved = pick->GetInstanceID();
+    auto centre = [](engine::BoxCollider2D* box, engine::Vector3 fallback) {
+        return box ? box->bounds().center : fallback;
+    };
+    engine::Ref<SSP::Screw> picked(pick);
+    TapWorld(centre(pick->boxCollider2D.Get(), pick->transform().position()));
+    WaitUntil([&] { return (puzzle = Pool::Get<SSP::ScrewSortPuzzle>()) && puzzle->currentScrew.Get() == picked.Get(); },
+              1.0);
+    if (!puzzle || puzzle->currentScrew.Get() != picked.Get()) return;
+    TapWorld(centre(empty->boxCollider2D.Get(), empty->transform().position()));
+    if (m_Run) ++m_Run->moves;
+    WaitUntil(settled, 5.0);
+}
+
+int Driver::Run() {
+    const double bootEnd = Now() + 30;
+    while (m_Finished < m_Options.levels) {
+        if (engine::Application::quitRequested) return 0;
+        Frame();
+        GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
+        UIGroup* ui = Pool::Get<UIGroup>();
+        if (!gameplay || !ui) {
+            if (Now() > bootEnd) {
+                std::fputs("kelvo: autoplay: the game scene never came up\n", stderr);
+                return EXIT_LEVEL_STUCK;
+            }
+            continue;
+        }
+        std::string kind;
+        const int levelObject = ActiveLevelObject(kind);
+        if (levelObject && levelObject != m_LastLevelObjectId && gameplay->IsInGame()) {
+            m_LastLevelObjectId = levelObject;
+            LevelRun run;
+            run.levelObjectId = levelObject;
+            auto player = Pool::Get<PlayerSecret>();
+            run.level = player->GetLevelModePlayInfo("NORMAL").level;
+            run.mode = player->gameMode.value_or("");
+            run.kind = kind;
+            run.startTime = Now();
+            run.index = ++m_Started;
+            m_Run = run;
+            m_Plan.clear();
+            m_LastScrewMoved = -1;
+            Wait(LOOK_SECONDS);
+            Shot(*m_Run, "start");
+            continue;
+        }
+        if (m_Run && !m_Run->won && gameplay->IsWin()) {
+            m_Run->won = true;
+            m_Run->seconds = Now() - m_Run->startTime;
+        }
+        if (ScreenUI* front = FrontPausingScreen(*ui)) {
+            if (!HandleScreen(*front)) return 0;
+            continue;
+        }
+        if (!m_Run || m_Run->won || !gameplay->IsInGame()) continue;
+        if (Now() - m_Run->startTime > m_Options.levelBoundSeconds) {
+            m_Run->seconds = Now() - m_Run->startTime;
+            PrintLine(*m_Run);
+            std::fprintf(stderr, "kelvo: autoplay: level %d was not finished within %.0f seconds\n", m_Run->level,
+                         m_Options.levelBoundSeconds);
+            return EXIT_LEVEL_STUCK;
+        }
+        if (kind == "wsp") PlayBallSortMove();
+        else if (kind == "ssp") PlayScrewSortMove();
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunAutoPlay(engine::App& app, engine::SdlPlatform* screen, const AutoPlayOptions& options) {
+    if (!options.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+    }
+    Driver driver(app, screen, options);
+    return driver.Run();
+}
+
+} // namespace kelvo::cli

@@ -1,0 +1,150 @@
+#include "game/flow/TutorialController.h"
+
+#include "core/Controllers.h"
+#include "core/EventList.h"
+#include "data/Game.h"
+#include "data/PlayerSecret.h"
+#include "game/GameMode.h"
+#include "game/GamePlayGroup.h"
+#include "ssp/Screw.h"
+#include "ssp/ScrewHole.h"
+#include "ssp/ScrewSortPuzzle.h"
+#include "ui/UIGroup.h"
+#include "wsp/WaterSortPuzzle.h"
+
+#include "engine/tween/Tweens.h"
+
+namespace Kelvo {
+
+namespace {
+void SetTutorialPanel(bool show) {
+    UIGroup* ui = _BaseBehaviour::UI();
+    ScreenInGame* inGame = ui ? ui->ScreenInGame() : nullptr;
+    if (inGame && inGame->tutorialSSP) inGame->tutorialSSP->SetActive(show);
+}
+
+void HideHand() {
+    GamePlayGroup* gameplay = _BaseBehaviour::GamePlay();
+    if (!gameplay || !gameplay->tutorialHand) return;
+    engine::Tweens::Kill(gameplay->tutorialHand.Get(), false);
+    gameplay->tutorialHand->SetActive(false);
+}
+
+void SetMoveHint(bool on) {
+    if (WSP::WaterSortPuzzle* board = _BaseBehaviour::WSP()) board->isShowHintCanMove = on;
+}
+} // namespace
+
+void TutorialController::LocateController() { Controllers::Add<TutorialController>(this); }
+bool TutorialController::IsActive() const { return sceneObject().activeInHierarchy(); }
+
+void TutorialController::OnEventRaise(std::string_view gameEvent, EventParam) {
+    using G = EventList::GamePlay;
+    if (gameEvent == G::NEW_GAME_NORMAL || gameEvent == G::NEW_GAME_BOSS) CheckNewGame();
+    if (auto it = m_DictYieldWait.find(gameEvent); it != m_DictYieldWait.end()) {
+        auto wait = it->second;
+        m_DictYieldWait.erase(it);
+        wait->isKeepWaiting = false;
+    }
+}
+
+std::shared_ptr<EventYieldWait> TutorialController::WaitForEvent(std::string_view gameEvent) {
+    auto wait = std::make_shared<EventYieldWait>();
+    m_DictYieldWait[std::string(gameEvent)] = wait;
+    return wait;
+}
+
+void TutorialController::HideAll() {
+    HideHand();
+    SetTutorialPanel(false);
+    SetMoveHint(false);
+    if (m_HasRoutine) StopRoutine(m_Routine);
+    m_HasRoutine = false;
+    m_Running = Kind::None;
+}
+
+void TutorialController::CheckNewGame() {
+    HideAll();
+    auto player = PlayerData();
+    auto game = Game();
+    Kind kind = Kind::None;
+    if (game->isHaveBossLevel) {
+        const int normal = player->GetLevelModePlayInfo("NORMAL").level;
+        if (player->bossMode.level == 1 && GameMode::Is(player->gameMode, GameMode::BOSS)) kind = Kind::ScrewSort;
+        else if ((normal == 1 || normal == 2) && GameMode::Is(player->gameMode, GameMode::NORMAL)) kind = Kind::BallSort;
+    } else {
+        if (player->level == 1) kind = Kind::ScrewSort;
+        else if (player->level == 2) kind = Kind::BallSort;
+    }
+    // A tutorial teaches the puzzle on the screen, never the hidden one.
+    SSP::ScrewSortPuzzle* screws = SSP();
+    WSP::WaterSortPuzzle* balls = WSP();
+    if (kind == Kind::ScrewSort && !(screws && screws->IsActive())) kind = Kind::None;
+    if (kind == Kind::BallSort && !(balls && balls->IsActive())) kind = Kind::None;
+    if (kind == Kind::None) return;
+    m_Running = kind;
+    m_Routine = StartRoutine(kind == Kind::ScrewSort ? ScrewSortTutorial() : BallSortTutorial());
+    m_HasRoutine = true;
+}
+
+std::pair<int, int> TutorialController::ScrewTutorialHoles() {
+    SSP::ScrewSortPuzzle* board = SSP();
+    if (!board) return {-1, -1};
+    const auto& holes = board->ListHole();
+    const auto& screws = board->ListScrew();
+    auto holeIndex = [&](const SSP::ScrewHole* hole) {
+        for (size_t i = 0; i < holes.size(); ++i)
+            if (holes[i] == hole) return static_cast<int>(i);
+        return -1;
+    };
+    int empty = -1;
+    for (size_t i = 0; i < holes.size() && empty < 0; ++i) {
+        bool taken = false;
+        for (const SSP::Screw* s : screws) taken = taken || s->hole.Get() == holes[i];
+        if (!taken) empty = static_cast<int>(i);
+    }
+    if (empty < 0) return {-1, -1};
+    int from = -1;
+    for (const SSP::Screw* s : screws)
+        if (!s->IsFitHole() && s->isCanMove && s->length == holes[empty]->length) {
+            from = holeIndex(s->hole.Get());
+            break;
+        }
+    return {from, empty};
+}
+
+engine::Routine TutorialController::ScrewSortTutorial() {
+    auto [from, to] = ScrewTutorialHoles();
+    SSP::ScrewSortPuzzle* board = SSP();
+    // A board with nothing to teach (no empty hole, no screw for it) is left free.
+    if (!board || from < 0 || to < 0) {
+        m_Running = Kind::None;
+        co_return;
+    }
+    board->ShowTutorialHandAtHole(from);
+    SetTutorialPanel(true);
+    co_await engine::Wait::Custom(WaitForEvent(EventList::GamePlay::SSP_SELECT_SCREW));
+    if ((board = SSP())) board->ShowTutorialHandAtHole(to);
+    co_await engine::Wait::Custom(WaitForEvent(EventList::GamePlay::SSP_SELECT_HOLE));
+    HideHand();
+    SetTutorialPanel(false);
+    if ((board = SSP())) board->SetDoneTutorial();
+    m_Running = Kind::None;
+}
+
+engine::Routine TutorialController::BallSortTutorial() {
+    SetMoveHint(true);
+    SetTutorialPanel(true);
+    co_await engine::Wait::Custom(WaitForEvent(EventList::GamePlay::WSP_SELECT_BALL));
+    SetTutorialPanel(false);
+    co_await engine::Wait::Custom(WaitForEvent(EventList::GamePlay::LEVEL_WIN));
+    SetMoveHint(false);
+    m_Running = Kind::None;
+}
+
+engine::Routine TutorialController::TemplateTutorial() {
+    co_await engine::Wait::Custom(WaitForEvent("EventList.GamePlay.GAME_EVENT_1"));
+    co_await engine::Wait::Custom(WaitForEvent("EventList.GamePlay.GAME_EVENT_2"));
+}
+
+} // namespace Kelvo

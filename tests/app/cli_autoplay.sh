@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# `play --autoplay`: a new player's first level is finished by taps alone
+# through the game flow, with one JSON line for it and the level events in the
+# analytics files; bad option combinations are refused.
+set -euo pipefail
+kelvo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$kelvo" play --headless --autoplay 2 --data-dir "$work/data" > "$work/out.txt" 2>/dev/null || fail "autoplay run"
+python3 - "$work/out.txt" "$work/data/analytics" <<'PY' || fail "autoplay lines or analytics"
+import json, sys, pathlib
+rows = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
+assert len(rows) == 2, rows
+first, second = rows
+assert first["level"] == 1 and first["kind"] == "ssp" and first["won"] and first["moves"] > 0, first
+assert second["level"] == 2 and second["kind"] == "wsp" and second["won"], second
+assert first["mode"] == "BOSS" and second["gold"] > first["gold"] > 0, rows
+assert all(set(r) == {"level", "mode", "kind", "moves", "won", "gold", "seconds"} for r in rows), rows
+events = [json.loads(l).get("event") for l in open(pathlib.Path(sys.argv[2]) / "firebase.jsonl")]
+for name in ("play_level_first_time", "play_level", "play_boss_level", "end_boss_level", "game_over"):
+    assert name in events, (name, events)
+assert events.count("game_over") == 2, events
+PY
+
+if "$kelvo" play --autoplay 1 --data-dir "$work/d2" 2>"$work/err.txt"; then fail "autoplay with a window"; fi
+grep -q "add --headless" "$work/err.txt" || fail "no clear line about --headless"
+if "$kelvo" play --headless --autoplay 1 --screenshot-every 0 "$work/shots" --data-dir "$work/d3" 2>/dev/null; then
+  fail "--screenshot-every 0 taken"
+fi
+if "$kelvo" play --headless --seconds 1 --screenshot-every 1 "$work/shots" --data-dir "$work/d4" 2>/dev/null; then
+  fail "--screenshot-every without --autoplay taken"
+fi
+"$kelvo" play --headless --autoplay 1 --screenshot-every 1 "$work/shots" --size 540x960 --data-dir "$work/d5" >/dev/null 2>&1 \
+  || fail "autoplay with screenshots"
+[ -s "$work/shots/level-001-start.png" ] && [ -s "$work/shots/level-001-win.png" ] || fail "no level screenshots"
+echo "1 passed, 0 failed"
