@@ -65,3 +65,6 @@ target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)
 # The game's analytics events read the game flow's state; the scenes push them.
 kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_trackingevent)
+
+# The in-game screen drives both boards, the backgrounds and the ads façade.
+target_link_libraries(kelvo_ui PUBLIC kelvo_ssp kelvo_services kelvo_trackingevent kelvo_backgrounds)

@@ -108,17 +108,13 @@ void FreePlayController::ShowCaption() {
         if (!self || self->m_ShownLevel <= 0) return;
         // A screen over the game (the win screen, a popup) covers the caption too.
         if (UIGroup* ui = self->UI(); ui && ui->IsPauseGame()) return;
-        engine::DrawItem caption;
-        caption.kind = engine::DrawItem::Text;
-        caption.text.text = fmt::format("Level {}", self->m_ShownLevel);
-        caption.text.center = {w * 0.5f, h * 0.075f};
-        caption.text.pixelHeight = h * 0.04f;
-        caption.text.bold = true;
-        out.push_back(caption);
+        // The in-game screen carries the level caption; only the praise is drawn here.
         if (!self->m_ShowWin) return;
-        engine::DrawItem praise = caption;
+        engine::DrawItem praise;
+        praise.kind = engine::DrawItem::Text;
+        praise.text.bold = true;
         praise.text.text = "Level complete!";
-        praise.text.center = {w * 0.5f, h * 0.16f};
+        praise.text.center = {w * 0.5f, h * 0.3f};
         praise.text.pixelHeight = h * 0.05f;
         praise.text.color = engine::Color::FromHex("#FFD75E");
         out.push_back(praise);
