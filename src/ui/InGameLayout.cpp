@@ -168,7 +168,7 @@ void BuildGiftBox(engine::SceneObject* screen, ScreenInGame& s) {
 engine::SceneObject* Bubble(engine::SceneObject* screen, const std::string& name, Vector2 at, engine::Text** text,
                             const std::string& words) {
     auto* bubble = Node(name, screen, false);
-    Rect(bubble).Place({0, 1}, {560, 120}, at, {0, 0.5f});
+    Rect(bubble).Place({0, 1}, {600, 120}, at, {0, 0.5f});
     UiBuild::Panel(bubble, "Panel.Bubble");
     auto* t = UiBuild::Label(bubble, "Text", words, "Text.Bubble");
     Rect(&t->sceneObject()).Stretch(28, 10, 28, 10);
@@ -212,7 +212,7 @@ void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
     engine::Text* sleepText = nullptr;
     s.panelTextSleep = Bubble(screen, "PanelTextSleep", {214, -250}, &sleepText, "");
     s.textSleep = sleepText;
-    s.panelTextPlay = Bubble(screen, "PanelTextPlay", {214, -250}, nullptr, "Tap me for a Bonus Level!");
+    s.panelTextPlay = Bubble(screen, "PanelTextPlay", {214, -250}, nullptr, "Tap me for a bonus level!");
 }
 
 FlashBanner* Banner(engine::SceneObject* screen, const std::string& name) {

@@ -38,6 +38,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/PositionSwitcherUI.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -459,4 +462,24 @@ TEST(InGameWidgets, AFlashBannerFlashesTwiceAndHidesAfterItsLastFade) {
     EXPECT_NEAR(group->alpha, 0, 0.12) << "the dip between the two flashes";
     world.Step(FlashBanner::DURATION);
     EXPECT_FALSE(o->activeSelf());
+}
+
+TEST_F(InGame, SkipSlidesInToItsPlaceAndTheAddTubeShakeHoldsTheBarStill) {
+    Boot(12);
+    ScreenInGame* s = Screen();
+    auto* skip = s->btnSkip->GetComponent<engine::RectTransform>();
+    s->ShowBtnSkipLevel();
+    world.Step(1.0);
+    EXPECT_NEAR(skip->anchoredPosition.x, s->btnSkipPosSwitcher->Find("SHOW")->position.x, 0.01f)
+        << "the nudge settles where the slide landed";
+
+    auto* add = s->btnAddTube->GetComponent<engine::RectTransform>();
+    const engine::Vector2 rest = add->anchoredPosition;
+    s->ShakeBtnAddTube();
+    world.Step(0.2);
+    EXPECT_FALSE(s->layoutBottom->enabled()) << "the bar does not re-place the button mid-shake";
+    s->ShakeBtnAddTube(); // already shaking: ignored
+    world.Step(0.4);
+    EXPECT_TRUE(s->layoutBottom->enabled());
+    EXPECT_NEAR(add->anchoredPosition.x, rest.x, 0.01f);
 }
