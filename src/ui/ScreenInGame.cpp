@@ -116,6 +116,8 @@ void ScreenInGame::Show() {
         btnShuffle->SetNumber(0); // shuffles are never free
     }
 
+    FitBoosterBar();
+
     const bool showGift = wsp && game->isHaveGiftBox && isNormal && gameplay && gameplay->IsHaveGiftBox();
     SetActive(giftBox.Get(), showGift);
     SetActive(giftBoxBar.Get(), showGift);
@@ -290,6 +292,27 @@ void ScreenInGame::SetAbVersion() {
             self->SetCanUndo(board && board->IsCanUndoLastMove(), false);
         };
     }
+}
+
+void ScreenInGame::FitBoosterBar() {
+    if (!layoutBottom) return;
+    // A booster that shows neither itself nor its lock gives its place in the bar up.
+    int shown = 0;
+    float width = 0;
+    for (ButtonAdsNumber* b : {btnUndo.Get(), btnAddTube.Get(), btnShuffle.Get()}) {
+        if (!b) continue;
+        engine::Transform* parent = b->transform().parent();
+        engine::SceneObject* slot = parent ? &parent->sceneObject() : nullptr;
+        if (!slot || slot == &layoutBottom->sceneObject()) continue;
+        const bool visible = b->sceneObject().activeSelf() || (b->objLock && b->objLock->activeSelf());
+        slot->SetActive(visible);
+        if (!visible) continue;
+        auto* element = slot->GetComponent<engine::LayoutElement>();
+        width += element && element->preferredWidth > 0 ? element->preferredWidth : 0;
+        ++shown;
+    }
+    if (auto* rect = layoutBottom->GetComponent<engine::RectTransform>(); rect && shown > 0)
+        rect->sizeDelta.x = width + layoutBottom->spacing * (shown - 1) + layoutBottom->padding.left + layoutBottom->padding.right;
 }
 
 void ScreenInGame::SetCanUndo(bool isCanUndo, bool) {

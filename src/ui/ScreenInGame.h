@@ -123,6 +123,7 @@ private:
     /// Remembers the level a booster's ad is asked for in.
     void NoteAdsLevel(const ButtonAdsNumber* button, int& serial) const;
     void BindButtons();
+    void FitBoosterBar();
     void OnClickRestart();
     void OnClickSkip();
     void OnClickQuit();
