@@ -44,6 +44,8 @@ public:
     void SetInteractable(bool interactable);
     /// An advertisement asked for by this button is still out.
     bool IsAdsPending() const { return m_Ads.pending; }
+    /// Stops waiting for it (a reward that still comes is still delivered).
+    void ReleaseAds() { m_Ads.Release(); }
 
     void OnClick();
     void Start() override;

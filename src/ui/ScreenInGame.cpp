@@ -92,6 +92,10 @@ void ScreenInGame::NoteAdsLevel(const ButtonAdsNumber* button, int& serial) cons
 void ScreenInGame::Show() {
     ScreenUI::Show();
     ++m_LevelSerial;
+    // A new level never waits on an ad asked for in the last one (its reward is void here).
+    m_SkipAds.Release();
+    for (ButtonAdsNumber* b : {btnUndo.Get(), btnAddTube.Get(), btnShuffle.Get()})
+        if (b) b->ReleaseAds();
     ShowAbVersion41();
 
     auto p = PlayerData();
