@@ -584,7 +584,7 @@ void ScreenInGame::SetCompanionState() {
     if (level < unlock) {
         const int left = unlock - level;
         if (textSleep)
-            textSleep->text = fmt::format(fmt::runtime("Pur-pur, wake me up after {0} {1}"), left, left < 2 ? "level" : "levels");
+            textSleep->text = fmt::format(fmt::runtime(TEXT_SLEEP), left, left < 2 ? "level" : "levels");
         state("SLEEP");
         m_CompanionAction = [self] {
             if (!self) return;
