@@ -11,7 +11,14 @@
 #include "core/Controllers.h"
 #include "sdk/Vendors.h"
 #include "services/ServicesController.h"
+#include "core/Pool.h"
+#include "data/Game.h"
+#include "data/PlayerSecret.h"
+#include "ssp/ScrewSortPuzzle.h"
 #include "ui/BannerAdsUI.h"
+#include "ui/ButtonAdsNumber.h"
+#include "wsp/WaterSortPuzzle.h"
+#include "engine/ui/Button.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
@@ -21,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -41,6 +49,68 @@ std::string ClassName(const Kelvo::ScreenUI& screen) {
     std::free(raw);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
+}
+
+/// The in-game screen in each of its looks, over the board it would be seen with.
+int SaveInGameStates(engine::App& app, Kelvo::UIGroup& ui, const std::function<void()>& showInGame,
+                     const std::function<void(const std::string&)>& save) {
+    using namespace Kelvo;
+    ScreenInGame* inGame = ui.ScreenInGame();
+    auto* balls = Pool::Get<WSP::WaterSortPuzzle>();
+    auto* screws = Pool::Get<SSP::ScrewSortPuzzle>();
+    if (!inGame || !balls || !screws) {
+        std::fputs("kelvo: the game scene has no in-game screen or boards\n", stderr);
+        return 1;
+    }
+    auto player = Pool::Get<PlayerSecret>();
+    auto game = Pool::Get<Kelvo::Game>();
+    game->isHaveSkillShuffle = game->isHaveGiftBox = game->isHaveCompanion = true;
+    game->isBossLevelFlashBanner = game->isSpecialLevelFlashBanner = true;
+    const int level = player->GetLevelModePlayInfo("NORMAL").level;
+    auto show = [&](const std::function<void(PlayerSecret&)>& change, bool screwSort, double wait = 1.0) {
+        player->gameMode = std::string("NORMAL");
+        player->bossMode.level = 2;
+        player->bossMode.levelUnlock = level + 3;
+        player->giftBox.progress = 1;
+        player->wsp.numberUndo = 3;
+        player->wsp.numberAddTube = 2;
+        change(*player);
+        balls->sceneObject().SetActive(!screwSort);
+        screws->sceneObject().SetActive(screwSort);
+        if (screwSort) screws->SpawnLevel(player->bossMode.level * 5);
+        else balls->SpawnLevel(level);
+        showInGame();
+        inGame->SetLevel(level);
+        app.RunSeconds(wait);
+    };
+    show([](PlayerSecret&) {}, false);
+    save("ScreenInGame-Charges");
+    show([](PlayerSecret& p) { p.wsp.numberUndo = p.wsp.numberAddTube = 0; }, false);
+    save("ScreenInGame-AdBadges");
+    show([](PlayerSecret& p) { p.giftBox.progress = 3; }, false);
+    save("ScreenInGame-GiftBoxFull");
+    show([](PlayerSecret&) {}, false);
+    if (inGame->btnCompanion) inGame->btnCompanion->onClick.Invoke();
+    app.RunSeconds(0.3);
+    save("ScreenInGame-CompanionAsleep");
+    show([level](PlayerSecret& p) { p.bossMode.levelUnlock = level; }, false);
+    save("ScreenInGame-CompanionAwake");
+    show([](PlayerSecret&) {}, false);
+    inGame->ShowBtnSkipLevel();
+    app.RunSeconds(1.0);
+    save("ScreenInGame-Skip");
+    // The banner flashes over a bonus level's start, then the level is seen as it is played.
+    show([](PlayerSecret& p) { p.gameMode = std::string("BOSS"); }, true, 0.4);
+    save("ScreenInGame-BonusBanner");
+    app.RunSeconds(1.6);
+    save("ScreenInGame-BonusLevel");
+
+    // Back to the plain level the other pictures are seen over.
+    player->gameMode.reset();
+    screws->sceneObject().SetActive(false);
+    balls->sceneObject().SetActive(true);
+    balls->SpawnLevel(level);
+    return 0;
 }
 
 int RunGallery(const GalleryOptions& opts) {
@@ -114,6 +184,8 @@ int RunGallery(const GalleryOptions& opts) {
         app.RunSeconds(1.0); // every show effect has ended by then
         save(ClassName(*s));
     }
+
+    failures += SaveInGameStates(app, *ui, showInGame, save);
 
     showInGame();
     if (toasts && toasts->Notify()) {

@@ -74,3 +74,6 @@ target_link_libraries(kelvo_game_scenes PUBLIC kelvo_game_flow)
 # The scene's side of the ads: it sizes the screens' banner room and shows the notice.
 kelvo_module(kelvo_ads src/services/ads kelvo_services kelvo_ui kelvo_trackingevent)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)
+
+# The in-game screen drives both boards, the backgrounds and the ads façade.
+target_link_libraries(kelvo_ui PUBLIC kelvo_ssp kelvo_services kelvo_trackingevent kelvo_backgrounds)

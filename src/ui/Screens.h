@@ -2,6 +2,7 @@
 // Every screen class of the game, one instance each under the UI group. The
 // screens' own content is built by the issues that bring each one; here they
 // carry what the framework and the UI controller call.
+#include "ui/ScreenInGame.h"
 #include "ui/ScreenUI.h"
 
 #include <string>
@@ -11,23 +12,6 @@ namespace Kelvo {
 namespace WSP {
 struct SpecialLevelConfig;
 }
-
-class ScreenInGame : public ScreenUI {
-public:
-    bool IS_PAUSE_GAME() const override { return false; }
-    /// The level the caption shows.
-    virtual void SetLevel(int level) { m_Level = level; }
-    int level() const { return m_Level; }
-    /// Binds the booster buttons for the player's AB assignment.
-    virtual void SetAbVersion() { ++m_AbVersionCalls; }
-    int abVersionCalls() const { return m_AbVersionCalls; }
-    /// The screw-sort tutorial's panel; the tutorial shows and hides it.
-    engine::Ref<engine::SceneObject> tutorialSSP;
-
-private:
-    int m_Level = 0;
-    int m_AbVersionCalls = 0;
-};
 
 class ScreenLevelWin : public ScreenUI {
 public:
@@ -40,7 +24,11 @@ public:
 class ScreenLevelLose : public ScreenUI {};
 class ScreenSetting : public ScreenUI {};
 class ScreenGiftBox : public ScreenUI {};
-class ScreenShop : public ScreenUI {};
+class ScreenShop : public ScreenUI {
+public:
+    /// Works out again which backgrounds the player's level has unlocked.
+    virtual void UpdateItemBackgroundUnlock() {}
+};
 class ScreenRewardUnlock : public ScreenUI {};
 class ScreenSpecialLevel : public ScreenUI {
 public:

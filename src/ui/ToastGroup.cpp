@@ -1,6 +1,7 @@
 #include "ui/ToastGroup.h"
 
 #include "core/Pool.h"
+#include "services/ServicesController.h"
 #include "ui/ToastNotify.h"
 
 #include "engine/core/SceneObject.h"
@@ -21,6 +22,13 @@ ToastNotify* ToastGroup::Notify() { return SingleGetChild<ToastNotify>(true); }
 void ToastGroup::LocateGroup() {
     Pool::Set<ToastGroup>(this);
     HideAllToast();
+    // The ads façade tells the player through this group's notice when no ad is ready.
+    if (auto* services = Services()) {
+        engine::Ref<ToastGroup> self(this);
+        services->showAdsNotReady = [self] {
+            if (ToastNotify* notify = self ? self->Notify() : nullptr) notify->ShowAdsNotReady();
+        };
+    }
 }
 
 void ToastGroup::HideAllToast() {

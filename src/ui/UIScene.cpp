@@ -2,6 +2,7 @@
 
 #include "ui/BannerAdsUI.h"
 #include "ui/EffectUI.h"
+#include "ui/InGameLayout.h"
 #include "ui/Screens.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -63,8 +64,7 @@ UIGroup* Build() {
     group->eventSystem = engine::SceneObject::Create("EventSystem", &root->transform())->AddComponent<engine::EventSystem>();
 
     // Screens, in the order they stack by default.
-    auto* inGame = Node("ScreenInGame", root, false)->AddComponent<ScreenInGame>();
-    inGame->isHideAllOtherScreen = true;
+    InGameLayout::Build(root);
 
     auto* shop = Node("ScreenShop", root, false);
     shop->AddComponent<ScreenShop>();

@@ -22,7 +22,7 @@ for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sl
 sleep 1.5
 /usr/bin/import -window root "$work/before.png"
 # Level 2: three tubes in one row; at 540x960 the first stands at x=125 with its
-# top at y=378, and a lifted ball floats above it.
+# top at y=400 under the in-game HUD, and a lifted ball floats above it.
 xdotool mousemove 125 480 click 1
 sleep 1
 /usr/bin/import -window root "$work/after.png"
@@ -33,7 +33,7 @@ echo \$code > "$work/exit-code"
 INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 
-mean() { /usr/bin/convert "$1" -crop 24x24+113+326 -colorspace Gray -format "%[fx:mean]" info:; }
+mean() { /usr/bin/convert "$1" -crop 24x24+113+348 -colorspace Gray -format "%[fx:mean]" info:; }
 before=$(mean "$work/before.png")
 after=$(mean "$work/after.png")
 echo "lift point brightness before $before, after $after"

@@ -8,6 +8,7 @@
 #include "game/GamePlayGroup.h"
 #include "ui/BannerAdsUI.h"
 #include "ui/BasePopup.h"
+#include "ui/ButtonAdsNumber.h"
 #include "ui/EffectUI.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -159,8 +160,10 @@ TEST_F(ScreenFixture, TheControllerOpensScreensAndTheWinScreenComesHalfASecondLa
     EXPECT_TRUE(ui->ScreenInGame()->IsShow);
     EXPECT_EQ(ui->ScreenInGame()->level(), 23) << "the normal-mode level for every mode";
 
+    ASSERT_NE(ui->ScreenInGame()->btnUndo, nullptr);
+    ui->ScreenInGame()->btnUndo->onWatchAds = nullptr;
     EventController::RaiseEvent(EventList::GamePlay::APPLY_AB_TEST);
-    EXPECT_EQ(ui->ScreenInGame()->abVersionCalls(), 1);
+    EXPECT_TRUE(ui->ScreenInGame()->btnUndo->onWatchAds) << "the boosters are bound again";
 
     engine::Time::timeScale = 0;
     EventController::RaiseEvent(EventList::GamePlay::LEVEL_WIN);

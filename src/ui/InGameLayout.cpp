@@ -1,0 +1,290 @@
+#include "ui/InGameLayout.h"
+
+#include "ui/ButtonAdsNumber.h"
+#include "ui/FlashBanner.h"
+#include "ui/PositionSwitcherUI.h"
+#include "ui/ProgressBarUI.h"
+#include "ui/ScreenInGame.h"
+#include "ui/StateSwitcherUI.h"
+#include "ui/UiBuild.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+
+namespace Kelvo::InGameLayout {
+namespace {
+
+using UiBuild::Node;
+using UiBuild::Rect;
+using engine::Vector2;
+
+constexpr const char* UNDO = "\xE2\x86\xB6";     // anticlockwise arrow
+constexpr const char* SHUFFLE = "\xE2\x87\x84";  // arrows both ways
+constexpr const char* GEAR = "\xE2\x9A\x99";
+constexpr const char* RESTART = "\xE2\x86\xBB";
+constexpr const char* PLAY = "\xE2\x96\xB6";
+constexpr const char* STAR = "\xE2\x98\x85";
+constexpr const char* BACK = "\xE2\x86\xA9";
+
+engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 at,
+                     engine::Color color, float radius) {
+    auto* o = Node(name, parent);
+    Rect(o).Place(anchor, size, at);
+    auto* img = o->AddComponent<engine::Image>();
+    img->shape = radius > 0 ? engine::ImageShape::RoundRect : engine::ImageShape::Rect;
+    img->cornerRadius = radius;
+    img->color = color;
+    return img;
+}
+
+engine::Text* PlacedLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
+                          const std::string& style, Vector2 anchor, Vector2 size, Vector2 at) {
+    auto* t = UiBuild::Label(parent, name, text, style);
+    Rect(&t->sceneObject()).Place(anchor, size, at);
+    t->wrap = false;
+    t->bestFit = true;
+    return t;
+}
+
+/// A round HUD button with a glyph on it.
+engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph, Vector2 anchor,
+                           Vector2 at, float size = 124) {
+    auto* b = UiBuild::Button(parent, name, "Button.HudIcon", "");
+    Rect(&b->sceneObject()).Place(anchor, {size, size}, at);
+    const engine::UiStyle& s = engine::UiTheme::Current().Style("Button.HudIcon");
+    auto* t = UiBuild::Label(&b->sceneObject(), "Glyph", glyph, "Button.HudIcon");
+    Rect(&t->sceneObject()).Stretch(0, s.lipHeight, 0, 0);
+    b->label = t;
+    return b;
+}
+
+/// One booster of the bottom bar: the button in its slot, with its lock beside it.
+ButtonAdsNumber* Booster(engine::SceneObject* bar, const std::string& name, const std::string& glyph,
+                         const std::string& caption, int levelUnlock) {
+    auto* slot = Node(name + "Slot", bar);
+    auto* e = slot->AddComponent<engine::LayoutElement>();
+    e->preferredWidth = e->minWidth = 210;
+    e->preferredHeight = e->minHeight = 210;
+
+    auto* b = UiBuild::Button(slot, name, "Button.Booster", "");
+    auto* widget = b->sceneObject().AddComponent<ButtonAdsNumber>();
+    b->sceneObject().AddComponent<engine::CanvasGroup>();
+    widget->button = b;
+    widget->levelUnlock = levelUnlock;
+    const float lip = engine::UiTheme::Current().Style("Button.Booster").lipHeight;
+    auto* icon = PlacedLabel(&b->sceneObject(), "Icon", glyph, "Button.Booster", {0.5f, 0.5f}, {150, 110}, {0, 28});
+    icon->fontSize = 96;
+    b->label = icon;
+    PlacedLabel(&b->sceneObject(), "Caption", caption, "Text.Booster", {0.5f, 0}, {180, 46}, {0, lip + 36});
+
+    // The count of free uses, or the advertisement badge when none are left.
+    auto* number = Node("Number", &b->sceneObject());
+    Rect(number).Place({1, 1}, {76, 76}, {-10, -10});
+    UiBuild::Panel(number, "Badge");
+    widget->textNumber = PlacedLabel(number, "Text", "0", "Text.Badge", {0.5f, 0.5f}, {60, 60}, {0, 2});
+    widget->objNumber = number;
+    auto* ads = Node("Ads", &b->sceneObject());
+    Rect(ads).Place({1, 1}, {96, 56}, {-18, -4});
+    UiBuild::Panel(ads, "Badge.Ads");
+    PlacedLabel(ads, "Text", std::string("AD ") + PLAY, "Text.BadgeAds", {0.5f, 0.5f}, {80, 44}, {0, 0});
+    widget->objAds = ads;
+
+    auto* lock = Node(name + "Lock", slot, false);
+    UiBuild::Panel(lock, "Panel.Lock");
+    PlacedLabel(lock, "Glyph", glyph, "Text.Lock", {0.5f, 0.5f}, {150, 90}, {0, 36})->color = engine::Color{1, 1, 1, 0.45f};
+    PlacedLabel(lock, "Text", "Level " + std::to_string(levelUnlock), "Text.Lock", {0.5f, 0}, {180, 46}, {0, 46});
+    widget->objLock = lock;
+    widget->SetNumber(0);
+    return widget;
+}
+
+void BuildTopBar(engine::SceneObject* screen, ScreenInGame& s) {
+    // The caption, with a ribbon behind it on bonus levels.
+    auto* ribbon = Node("BgTextLevel", screen, false);
+    Rect(ribbon).Place({0.5f, 1}, {470, 116}, {-10, -98});
+    UiBuild::Panel(ribbon, "Panel.LevelRibbon");
+    s.bgTextLevel = ribbon;
+    s.textLevel = PlacedLabel(screen, "TextLevel", "Level 1", "Text.Level", {0.5f, 1}, {420, 104}, {-10, -92});
+
+    s.btnSetting = IconButton(screen, "BtnSetting", GEAR, {1, 1}, {-96, -98});
+    s.btnRestart = IconButton(screen, "BtnRestart", RESTART, {1, 1}, {-240, -98});
+
+    // Leaving a bonus level early: under the two, on bonus levels only.
+    auto* quit = UiBuild::Button(screen, "BtnQuit", "Button.Danger", "Quit");
+    Rect(&quit->sceneObject()).Place({1, 1}, {200, 100}, {-168, -240});
+    quit->sceneObject().SetActive(false);
+    s.btnQuit = quit;
+}
+
+void BuildGiftBox(engine::SceneObject* screen, ScreenInGame& s) {
+    auto* gift = UiBuild::Button(screen, "GiftBox", "Button.HudIcon", "");
+    Rect(&gift->sceneObject()).Place({1, 1}, {150, 150}, {-110, -262});
+    gift->sceneObject().SetActive(false);
+    s.giftBox = gift;
+
+    // A drawn box: body, lid, ribbon and bow.
+    auto* art = Node("Graphic", &gift->sceneObject());
+    Rect(art).Place({0.5f, 0.5f}, {150, 150}, {0, 8});
+    const engine::Color red = engine::Color::FromHex("#FF5E62"), redDark = engine::Color::FromHex("#D9434B");
+    const engine::Color gold = engine::Color::FromHex("#FFC83A");
+    Shape(art, "Body", {0.5f, 0.5f}, {92, 66}, {0, -14}, red, 12);
+    Shape(art, "Lid", {0.5f, 0.5f}, {108, 30}, {0, 26}, redDark, 10);
+    Shape(art, "RibbonV", {0.5f, 0.5f}, {22, 96}, {0, -4}, gold, 4);
+    Shape(art, "BowL", {0.5f, 0.5f}, {32, 26}, {-16, 50}, gold, 13);
+    Shape(art, "BowR", {0.5f, 0.5f}, {32, 26}, {16, 50}, gold, 13);
+    s.giftBoxGraphic = &Rect(art);
+
+    // The bar sits beside the button, so it reads clearly while the box is not yet claimable.
+    auto* bar = Node("GiftBar", screen, false);
+    Rect(bar).Place({1, 1}, {150, 40}, {-110, -357});
+    UiBuild::Panel(bar, "Progress.Back");
+    auto* progress = bar->AddComponent<ProgressBarUI>();
+    auto* fillNormal = Node("Fill", bar);
+    Rect(fillNormal).Stretch(4, 4, 4, 4);
+    auto* fill = UiBuild::Panel(fillNormal, "Progress.Fill");
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    progress->imageFill = fill;
+    auto* full = Node("Full", bar, false);
+    Rect(full).Stretch(4, 4, 4, 4);
+    UiBuild::Panel(full, "Progress.Gold");
+    auto* count = PlacedLabel(bar, "Count", "3", "Text.Gift", {0.5f, 0.5f}, {120, 38}, {0, 1});
+    auto* open = PlacedLabel(bar, "Open", "OPEN!", "Text.Gift", {0.5f, 0.5f}, {130, 38}, {0, 1});
+    open->sceneObject().SetActive(false);
+    auto* switcher = bar->AddComponent<StateSwitcherUI>();
+    switcher->items.push_back({"NORMAL", {fillNormal, &count->sceneObject()}, {full, &open->sceneObject()}});
+    switcher->items.push_back({"FULL", {full, &open->sceneObject()}, {fillNormal, &count->sceneObject()}});
+    s.giftBoxBar = progress;
+    s.giftBoxBarSwitcher = switcher;
+    s.giftBoxText = count;
+}
+
+engine::SceneObject* Bubble(engine::SceneObject* screen, const std::string& name, Vector2 at, engine::Text** text,
+                            const std::string& words) {
+    auto* bubble = Node(name, screen, false);
+    Rect(bubble).Place({0, 1}, {600, 120}, at, {0, 0.5f});
+    UiBuild::Panel(bubble, "Panel.Bubble");
+    auto* t = UiBuild::Label(bubble, "Text", words, "Text.Bubble");
+    Rect(&t->sceneObject()).Stretch(28, 10, 28, 10);
+    t->bestFit = true;
+    if (text) *text = t;
+    return bubble;
+}
+
+void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
+    auto* b = UiBuild::Button(screen, "BtnCompanion", "Button.Companion", "");
+    Rect(&b->sceneObject()).Place({0, 1}, {140, 140}, {130, -250});
+    b->sceneObject().SetActive(false);
+    s.btnCompanion = b;
+    const float lip = engine::UiTheme::Current().Style("Button.Companion").lipHeight;
+    auto glyph = [&](const std::string& name, const std::string& text, bool active) {
+        auto* t = UiBuild::Label(&b->sceneObject(), name, text, "Button.Companion");
+        Rect(&t->sceneObject()).Stretch(0, lip + 14, 0, 0);
+        t->sceneObject().SetActive(active);
+        return &t->sceneObject();
+    };
+    auto tag = [&](const std::string& name, const std::string& text, const std::string& style) {
+        auto* o = Node(name, &b->sceneObject(), false);
+        Rect(o).Place({0.5f, 0}, {150, 48}, {0, 6});
+        UiBuild::Panel(o, style);
+        PlacedLabel(o, "Text", text, "Text.Gift", {0.5f, 0.5f}, {136, 40}, {0, 0});
+        return o;
+    };
+    auto* sleep = glyph("Sleep", "z Z", true);
+    auto* star = glyph("Star", STAR, false);
+    auto* back = glyph("Back", BACK, false);
+    auto* tagSleep = tag("TagSleep", "Sleeping", "Panel.Lock");
+    auto* tagBonus = tag("TagBonus", "Bonus", "Panel.LevelRibbon");
+    auto* tagBack = tag("TagBack", "Levels", "Panel.Header");
+    auto* switcher = b->sceneObject().AddComponent<StateSwitcherUI>();
+    switcher->items.push_back({"SLEEP", {sleep, tagSleep}, {}});
+    switcher->items.push_back({"TO-BOSS-LEVEL", {star, tagBonus}, {}});
+    switcher->items.push_back({"TO-NORMAL-LEVEL", {back, tagBack}, {}});
+    switcher->items.push_back({"DISABLE", {back, tagBack}, {}});
+    s.companionSwitcher = switcher;
+
+    engine::Text* sleepText = nullptr;
+    s.panelTextSleep = Bubble(screen, "PanelTextSleep", {214, -250}, &sleepText, "");
+    s.textSleep = sleepText;
+    s.panelTextPlay = Bubble(screen, "PanelTextPlay", {214, -250}, nullptr, "Tap me for a bonus level!");
+}
+
+FlashBanner* Banner(engine::SceneObject* screen, const std::string& name) {
+    auto* o = Node(name, screen, false);
+    Rect(o).Place({0.5f, 0.5f}, {860, 180}, {0, 420});
+    o->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    UiBuild::Panel(o, "Panel.Flash");
+    auto* banner = o->AddComponent<FlashBanner>();
+    banner->text = UiBuild::Label(o, "Text", "", "Text.Flash");
+    Rect(&banner->text->sceneObject()).Stretch(40, 16, 40, 0);
+    banner->text->bestFit = true;
+    return banner;
+}
+
+void BuildBottom(engine::SceneObject* screen, ScreenInGame& s) {
+    auto* bottom = Node("BottomView", screen);
+    Rect(bottom).anchorMin = {0, 0};
+    Rect(bottom).anchorMax = {1, 0};
+    Rect(bottom).pivot = {0.5f, 0};
+    Rect(bottom).sizeDelta = {0, BOOSTER_BAR};
+    Rect(bottom).anchoredPosition = {0, BANNER};
+    s.bottomView = &Rect(bottom);
+
+    auto* bar = Node("LayoutBottom", bottom);
+    Rect(bar).Place({0.5f, 0.5f}, {760, 244}, {0, 4});
+    UiBuild::Panel(bar, "Panel.BoosterBar");
+    auto* layout = bar->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->spacing = 36;
+    layout->padding = {32, 32, 17, 17};
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    layout->childControlWidth = layout->childControlHeight = true;
+    s.layoutBottom = layout;
+    s.btnUndo = Booster(bar, "BtnUndo", UNDO, "Undo", 1);
+    s.btnAddTube = Booster(bar, "BtnAddTube", "+", "Tube", 1);
+    s.btnShuffle = Booster(bar, "BtnShuffle", SHUFFLE, "Shuffle", 5);
+
+    // The skip button waits off the right edge and slides in under the gift box.
+    auto* skip = UiBuild::Button(screen, "BtnSkip", "Button.Skip", std::string("Skip ") + PLAY);
+    Rect(&skip->sceneObject()).Place({1, 1}, {220, 100}, {160, -436});
+    auto* ads = Node("Ads", &skip->sceneObject());
+    Rect(ads).Place({0, 1}, {84, 50}, {10, -2});
+    UiBuild::Panel(ads, "Badge.Ads");
+    PlacedLabel(ads, "Text", "AD", "Text.BadgeAds", {0.5f, 0.5f}, {70, 40}, {0, 0});
+    auto* move = skip->sceneObject().AddComponent<PositionSwitcherUI>();
+    move->items.push_back({"HIDE", {160, -436}});
+    move->items.push_back({"SHOW", {-140, -436}});
+    skip->sceneObject().SetActive(false);
+    s.btnSkip = skip;
+    s.btnSkipPosSwitcher = move;
+}
+
+} // namespace
+
+ScreenInGame* Build(engine::SceneObject* root) {
+    auto* screen = Node("ScreenInGame", root, false);
+    auto* s = screen->AddComponent<ScreenInGame>();
+    s->isHideAllOtherScreen = true;
+
+    // What is left of the screen for the board; it takes no presses.
+    auto* view = Node("GameView", screen);
+    Rect(view).Stretch(0, BANNER + BOOSTER_BAR, 0, TOP_BAR);
+    s->gameView = &Rect(view);
+
+    BuildTopBar(screen, *s);
+    BuildCompanion(screen, *s);
+    BuildGiftBox(screen, *s);
+    auto* combo = Node("ComboSlot", screen);
+    Rect(combo).Place({0.5f, 1}, {520, 120}, {0, -230});
+    BuildBottom(screen, *s);
+    s->bannerBossLevel = Banner(screen, "BannerBossLevel");
+    s->bannerSpecialLevel = Banner(screen, "BannerSpecialLevel");
+    return s;
+}
+
+} // namespace Kelvo::InGameLayout

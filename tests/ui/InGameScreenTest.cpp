@@ -1,0 +1,488 @@
+// The in-game screen over the real game scene: free boosters, charges and
+// ads, the gift box, the companion's words, the skip button's wait and every
+// button's guard against clicks at the wrong moment, late rewards and the
+// quit confirmation; and its widgets on their own.
+#include "support/LogCapture.h"
+#include "support/TestWorld.h"
+
+#include "core/Controllers.h"
+#include "core/EventController.h"
+#include "core/EventList.h"
+#include "core/EventRx.h"
+#include "core/IEventListener.h"
+#include "core/Pool.h"
+#include "data/DataController.h"
+#include "data/Game.h"
+#include "data/GameConfig.h"
+#include "data/PlayerSecret.h"
+#include "game/GamePlayGroup.h"
+#include "game/flow/GameController.h"
+#include "scenes/GameScenes.h"
+#include "services/ServicesController.h"
+#include "ssp/ScrewSortPuzzle.h"
+#include "ui/ButtonAdsNumber.h"
+#include "ui/FlashBanner.h"
+#include "ui/ProgressBarUI.h"
+#include "ui/RewardAds.h"
+#include "ui/StateSwitcherUI.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
+#include "ui/UIController.h"
+#include "ui/UIGroup.h"
+#include "wsp/Tube.h"
+#include "wsp/WaterSortPuzzle.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/PositionSwitcherUI.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Kelvo;
+
+namespace {
+
+/// Hears the bus events the screen raises.
+class BusProbe : public _BaseBehaviour, public IEventListener {
+public:
+    bool IsActive() const override { return true; }
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override {
+        heard.emplace_back(gameEvent);
+        senders.push_back(param.sender.AsString());
+    }
+    int Count(std::string_view name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
+    std::vector<std::string> heard, senders;
+};
+
+BusProbe* s_Probe = nullptr;
+
+class InGame : public ::testing::Test {
+protected:
+    TestWorld world;
+    /// Rewards the screen asked for, held until a test delivers them.
+    std::vector<std::function<void()>> rewards;
+
+    void SetUp() override {
+        RewardAds::SetRequestForTests([this](std::function<void()> reward) { rewards.push_back(std::move(reward)); });
+    }
+    void TearDown() override { RewardAds::SetRequestForTests(nullptr); }
+
+    /// The game as `kelvo play` starts it, at a ball-sort level (or a screw-sort one), with a bus probe.
+    void Boot(int level, const std::function<void(PlayerSecret&, Kelvo::Game&)>& setup = {}, int sspLevel = 0) {
+        Pool::ClearAll();
+        Scenes::RegisterAll();
+        engine::SceneManager::Register("InGameTest", [level, sspLevel](engine::Scene&) {
+            auto* root = engine::SceneObject::Create("EventController");
+            root->AddComponent<EventController>()->m_IsDontDestroy = true;
+            engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
+            auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+            data->SetGameConfig(GameConfig::Load());
+            auto* free = engine::SceneObject::Create("GameController", &root->transform())
+                             ->AddComponent<GameController>();
+            free->startLevel = level;
+            free->startSspLevel = sspLevel;
+            engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
+            s_Probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<BusProbe>();
+        });
+        engine::SceneManager::LoadScene("InGameTest");
+        if (setup) setup(*PlayerData(), *Pool::Get<Kelvo::Game>());
+        world.StepFrames(5);
+        ASSERT_NE(Screen(), nullptr);
+        ASSERT_TRUE(Screen()->IsShow);
+    }
+    static std::shared_ptr<PlayerSecret> PlayerData() { return Pool::Get<PlayerSecret>(); }
+    static UIGroup* UI() { return Pool::Get<UIGroup>(); }
+    static ScreenInGame* Screen() { return UI() ? UI()->ScreenInGame() : nullptr; }
+    static GamePlayGroup* Gameplay() { return Pool::Get<GamePlayGroup>(); }
+    static WSP::WaterSortPuzzle* Board() { return Pool::Get<WSP::WaterSortPuzzle>(); }
+    /// Shows the screen again, as every new level does.
+    static void Reshow() {
+        UI()->ShowScreen(Screen());
+        Screen()->SetLevel(PlayerData()->GetLevelModePlayInfo("NORMAL").level);
+    }
+    static bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
+    template <class T> static bool Shown(const engine::Ref<T>& c) { return c && c->sceneObject().activeInHierarchy(); }
+    static void TubeCompleted() { EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_TUBE_COMPLETE, ""); }
+    void Deliver(size_t i = 0) {
+        ASSERT_LT(i, rewards.size());
+        rewards[i]();
+    }
+};
+
+} // namespace
+
+TEST_F(InGame, TheAddTubeUnlockLevelGivesOneFreeTubeOnceAndTheButtonShowsIt) {
+    Boot(4);
+    EXPECT_EQ(PlayerData()->wsp.numberAddTube, 1) << "stored, so it survives a restart";
+    ButtonAdsNumber* add = Screen()->btnAddTube.Get();
+    ASSERT_TRUE(Shown(Screen()->btnAddTube));
+    EXPECT_EQ(add->number, 1);
+    EXPECT_EQ(add->textNumber->text, "1");
+    EXPECT_TRUE(Shown(add->objNumber));
+    EXPECT_FALSE(Shown(add->objAds));
+
+    // Spent: the next show on the same level gives no second one.
+    world.Click(add->button.Get());
+    EXPECT_EQ(PlayerData()->wsp.numberAddTube, 0);
+    EXPECT_EQ(PlayerData()->wsp.minorTubeLevel, 1) << "the free use grew the tube";
+    EXPECT_TRUE(rewards.empty()) << "a free use asks for no ad";
+    Reshow();
+    EXPECT_EQ(PlayerData()->wsp.numberAddTube, 0);
+    EXPECT_TRUE(Shown(add->objAds));
+}
+
+TEST_F(InGame, UndoWithoutChargesStaysEnabledAndAsksForOneAdAtATimeUntilTheAppResumes) {
+    Boot(12, [](PlayerSecret& p, Kelvo::Game&) { p.wsp.numberUndo = 0; });
+    ButtonAdsNumber* undo = Screen()->btnUndo.Get();
+    ASSERT_FALSE(Board()->IsCanUndoLastMove());
+    EXPECT_TRUE(undo->isEnable) << "with no free undos a click always offers the ad";
+    EXPECT_TRUE(Shown(undo->objAds));
+
+    world.Click(undo->button.Get());
+    world.Click(undo->button.Get());
+    EXPECT_EQ(rewards.size(), 1u) << "a second tap must not replace the pending reward";
+    EXPECT_TRUE(undo->IsAdsPending());
+    world.app().NotifyPause(true);
+    world.StepFrames(1);
+    world.app().NotifyPause(false); // the ad was closed early: nothing will come back
+    world.StepFrames(1);
+    EXPECT_FALSE(undo->IsAdsPending());
+    world.Click(undo->button.Get());
+    EXPECT_EQ(rewards.size(), 2u);
+
+    // The first ad's reward still arrives and is still paid.
+    Pool::Get<Kelvo::Game>()->isAbVersion41 = true;
+    Deliver(0);
+    EXPECT_EQ(PlayerData()->wsp.numberUndo, 5);
+    EXPECT_EQ(undo->number, 5);
+    EXPECT_TRUE(undo->IsAdsPending()) << "the second request is still out";
+}
+
+TEST_F(InGame, WithoutALoadedAdTheNoticeShowsAndTheButtonIsFreeAgainAtOnce) {
+    Boot(12, [](PlayerSecret& p, Kelvo::Game&) { p.wsp.numberUndo = 0; });
+    RewardAds::SetRequestForTests(nullptr); // the services' façade, with no ad loaded
+    ButtonAdsNumber* undo = Screen()->btnUndo.Get();
+    world.Click(undo->button.Get());
+    EXPECT_TRUE(Pool::Get<ToastGroup>()->Notify()->IsShowing());
+    EXPECT_FALSE(undo->IsAdsPending());
+    EXPECT_EQ(PlayerData()->wsp.numberUndo, 0);
+}
+
+TEST_F(InGame, SetNumberBelowZeroCountsZeroAndShowsTheAdBadge) {
+    Boot(12);
+    ButtonAdsNumber* undo = Screen()->btnUndo.Get();
+    undo->SetNumber(-2);
+    EXPECT_EQ(undo->number, 0);
+    EXPECT_TRUE(undo->IsWillShowAds());
+    EXPECT_TRUE(Shown(undo->objAds));
+    EXPECT_FALSE(Shown(undo->objNumber));
+    undo->SetInteractable(false);
+    EXPECT_FLOAT_EQ(undo->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+    EXPECT_FALSE(undo->button->interactable());
+}
+
+TEST_F(InGame, TheGiftBoxFillsFromTwoThirdsToFullThenShakesAndOnlyThenOpens) {
+    Boot(12, [](PlayerSecret& p, Kelvo::Game& g) {
+        p.giftBox.progress = 2;
+        g.isHaveGiftBox = true;
+    });
+    ScreenInGame* s = Screen();
+    ASSERT_TRUE(Shown(s->giftBox));
+    world.Step(0.5);
+    EXPECT_FALSE(s->giftBox->interactable());
+    world.Click(s->giftBox.Get());
+    EXPECT_FALSE(UI()->ScreenGiftBox()->IsShow) << "below 3 a click does nothing";
+
+    TubeCompleted();
+    EXPECT_EQ(PlayerData()->giftBox.progress, 3);
+    world.StepFrames(1);
+    EXPECT_NEAR(s->giftBoxBar->progress(), 2 / 3.f, 0.08f);
+    EXPECT_EQ(s->giftBoxBarSwitcher->currentState, "NORMAL");
+    world.Step(0.35);
+    EXPECT_FLOAT_EQ(s->giftBoxBar->progress(), 1);
+    EXPECT_EQ(s->giftBoxBarSwitcher->currentState, "FULL");
+    EXPECT_TRUE(s->giftBox->interactable());
+    EXPECT_TRUE(engine::Tweens::IsTweening(ScreenInGame::TWEEN_GIFT_BOX));
+
+    TubeCompleted();
+    EXPECT_EQ(PlayerData()->giftBox.progress, 3) << "a full box only shows itself full again";
+
+    world.Click(s->giftBox.Get());
+    EXPECT_TRUE(UI()->ScreenGiftBox()->IsShow);
+    EXPECT_FALSE(engine::Tweens::IsTweening(ScreenInGame::TWEEN_GIFT_BOX));
+}
+
+TEST_F(InGame, AScrewSortLevelHidesTheBoostersTheirLocksAndTheGiftBox) {
+    Boot(
+        12, [](PlayerSecret&, Kelvo::Game& g) { g.isHaveGiftBox = g.isHaveSkillShuffle = true; }, 5);
+    ASSERT_TRUE(Pool::Get<SSP::ScrewSortPuzzle>()->IsActive());
+    ScreenInGame* s = Screen();
+    for (ButtonAdsNumber* b : {s->btnUndo.Get(), s->btnAddTube.Get(), s->btnShuffle.Get()}) {
+        SCOPED_TRACE(b->sceneObject().name);
+        EXPECT_FALSE(b->sceneObject().activeSelf());
+        EXPECT_FALSE(b->objLock->activeSelf());
+    }
+    EXPECT_FALSE(Shown(s->giftBox));
+}
+
+TEST_F(InGame, TheSleepingCompanionCountsTheLevelsLeftToTheBonusUnlock) {
+    struct Case {
+        int level;
+        const char* text;
+    };
+    for (Case c : {Case{3, "Pur-pur, wake me up after 2 levels"}, Case{4, "Pur-pur, wake me up after 1 level"}}) {
+        SCOPED_TRACE(c.level);
+        Boot(c.level, [](PlayerSecret& p, Kelvo::Game& g) {
+            g.isHaveCompanion = true;
+            p.bossMode.levelUnlock = 5;
+        });
+        ScreenInGame* s = Screen();
+        EXPECT_EQ(s->companionSwitcher->currentState, "SLEEP");
+        EXPECT_EQ(s->textSleep->text, c.text);
+        EXPECT_FALSE(Shown(s->panelTextSleep));
+        world.Click(s->btnCompanion.Get());
+        EXPECT_TRUE(Shown(s->panelTextSleep));
+        world.Step(5.1);
+        EXPECT_FALSE(Shown(s->panelTextSleep));
+    }
+}
+
+TEST_F(InGame, ShowingTheScreenAgainHidesSkipAndRestartsItsThirtySecondWait) {
+    Boot(12);
+    ScreenInGame* s = Screen();
+    EXPECT_FALSE(Shown(s->btnSkip));
+    world.Step(29);
+    EXPECT_FALSE(Shown(s->btnSkip));
+    Reshow();
+    world.Step(29);
+    EXPECT_FALSE(Shown(s->btnSkip)) << "the wait starts over";
+    world.Step(1.5);
+    EXPECT_TRUE(Shown(s->btnSkip));
+    Reshow();
+    EXPECT_FALSE(Shown(s->btnSkip));
+}
+
+TEST_F(InGame, SkipAndCompanionWaitWhileAPopupIsInFront) {
+    Boot(12, [](PlayerSecret& p, Kelvo::Game& g) {
+        g.isHaveCompanion = true;
+        p.bossMode.levelUnlock = 20;
+    });
+    ScreenInGame* s = Screen();
+    s->ShowBtnSkipLevel();
+    world.Step(1);
+    UI()->ShowScreen(UI()->ScreenSetting());
+    ASSERT_FALSE(Gameplay()->IsInGame());
+    s->btnSkip->onClick.Invoke();
+    s->btnCompanion->onClick.Invoke();
+    EXPECT_TRUE(rewards.empty());
+    EXPECT_FALSE(Shown(s->panelTextSleep));
+
+    UI()->HideScreen(UI()->ScreenSetting(), true);
+    world.Step(0.5);
+    ASSERT_TRUE(Gameplay()->IsInGame());
+    world.Click(s->btnSkip.Get());
+    EXPECT_EQ(rewards.size(), 1u);
+}
+
+TEST_F(InGame, ASkipRewardAfterTheBoardWasWonSkipsNothing) {
+    Boot(12);
+    ScreenInGame* s = Screen();
+    s->ShowBtnSkipLevel();
+    world.Step(1);
+    world.Click(s->btnSkip.Get());
+    world.Click(s->btnSkip.Get());
+    ASSERT_EQ(rewards.size(), 1u);
+    Gameplay()->SetGameState(GameState::Win); // the last ball landed while the ad played
+    Deliver(0);
+    EXPECT_EQ(s_Probe->Count(EventList::GamePlay::LEVEL_SKIP), 0);
+
+    // A reward for this level while it is still played skips it, once.
+    Reshow();
+    Gameplay()->SetGameState(GameState::InGame);
+    s->ShowBtnSkipLevel();
+    world.Step(1);
+    world.app().NotifyPause(false);
+    world.StepFrames(1);
+    world.Click(s->btnSkip.Get());
+    ASSERT_EQ(rewards.size(), 2u);
+    Deliver(1);
+    EXPECT_EQ(s_Probe->Count(EventList::GamePlay::LEVEL_SKIP), 1);
+}
+
+TEST_F(InGame, ALateAddTubeRewardGrowsNoTubeInTheNextLevel) {
+    Boot(12, [](PlayerSecret& p, Kelvo::Game&) { p.wsp.numberAddTube = 0; });
+    world.Click(Screen()->btnAddTube->button.Get());
+    ASSERT_EQ(rewards.size(), 1u);
+    Board()->SpawnLevel(13); // the next level started before the ad came back
+    Reshow();
+    Deliver(0);
+    EXPECT_EQ(PlayerData()->wsp.minorTubeLevel, 0);
+
+    world.app().NotifyPause(false);
+    world.StepFrames(1);
+    world.Click(Screen()->btnAddTube->button.Get());
+    ASSERT_EQ(rewards.size(), 2u);
+    Deliver(1);
+    EXPECT_EQ(PlayerData()->wsp.minorTubeLevel, 1) << "a reward for the level in play is paid";
+}
+
+TEST_F(InGame, InGameButtonsDoNothingInTheMomentAfterAWin) {
+    Boot(12, [](PlayerSecret& p, Kelvo::Game& g) {
+        p.gameMode = std::string("BOSS");
+        p.bossMode.level = 3;
+        p.giftBox.progress = 3;
+        g.isHaveGiftBox = true;
+    });
+    ScreenInGame* s = Screen();
+    Gameplay()->SetGameState(GameState::Win);
+    const int undo = PlayerData()->wsp.numberUndo;
+    for (engine::Button* b : {s->btnRestart.Get(), s->btnQuit.Get(), s->btnUndo->button.Get(), s->btnAddTube->button.Get()})
+        if (b) b->onClick.Invoke();
+    EXPECT_EQ(s_Probe->Count(EventList::GamePlay::END_LEVEL_ADS), 0);
+    EXPECT_FALSE(UI()->ScreenConfirm()->IsShow);
+    EXPECT_EQ(PlayerData()->wsp.numberUndo, undo);
+    EXPECT_TRUE(rewards.empty());
+
+    Gameplay()->SetGameState(GameState::InGame);
+    world.Click(s->btnRestart.Get());
+    ASSERT_EQ(s_Probe->Count(EventList::GamePlay::END_LEVEL_ADS), 1);
+    EXPECT_EQ(s_Probe->senders.back(), "restart");
+}
+
+TEST_F(InGame, TheQuitConfirmationTakesOnlyOneAnswerEvenAfterADialogLeftUnanswered) {
+    Boot(12);
+    // A boss level in play: the game flow chose the mode at the new game, so it is set here.
+    PlayerSecret& p = *PlayerData();
+    p.gameMode = std::string("BOSS");
+    p.bossMode.level = 3;
+    p.GetLevelModePlayInfo("NORMAL").level = 12;
+    Reshow();
+    world.StepFrames(2);
+    ScreenInGame* s = Screen();
+    ASSERT_TRUE(Shown(s->btnQuit));
+    EXPECT_EQ(s->textLevel->text, "Bonus Level 3");
+
+    auto quit = [&] {
+        UI()->HideScreen(UI()->ScreenConfirm(), false);
+        ASSERT_TRUE(Gameplay()->IsInGame());
+        world.Click(s->btnQuit.Get());
+        ASSERT_TRUE(UI()->ScreenConfirm()->IsShow);
+    };
+    quit(); // closed without an answer
+    quit();
+    EventRx<std::string>::SendEvent(ScreenConfirmEvents::RESULT, std::string(ScreenConfirmEvents::YES));
+    EventRx<std::string>::SendEvent(ScreenConfirmEvents::RESULT, std::string(ScreenConfirmEvents::YES));
+    EXPECT_EQ(PlayerData()->bossMode.level, 4) << "one quit, one step";
+    EXPECT_EQ(PlayerData()->bossMode.levelUnlock, 15);
+    EXPECT_EQ(PlayerData()->GetLevelModePlayInfo("NORMAL").level, 12);
+    EXPECT_EQ(PlayerData()->gameMode.value_or("-"), "");
+    EXPECT_EQ(s_Probe->Count(EventList::GamePlay::END_LEVEL_ADS), 1);
+    EXPECT_EQ(s_Probe->senders.back(), "quit");
+
+    quit();
+    EventRx<std::string>::SendEvent(ScreenConfirmEvents::RESULT, std::string(ScreenConfirmEvents::NO));
+    EXPECT_EQ(PlayerData()->bossMode.level, 4);
+    EXPECT_EQ(s_Probe->Count(EventList::GamePlay::END_LEVEL_ADS), 1);
+}
+
+TEST_F(InGame, CaptionsNameTheLevelByItsMode) {
+    Boot(12);
+    ScreenInGame* s = Screen();
+    struct Case {
+        const char* mode;
+        const char* caption;
+        bool ribbon;
+    };
+    PlayerData()->specialMode.levelTracking = 2;
+    PlayerData()->bossMode.level = 6;
+    for (Case c : {Case{"NORMAL", "Level 12", false}, Case{"SPECIAL", "Special Level 2", false}, Case{"BOSS", "Bonus Level 6", true}}) {
+        SCOPED_TRACE(c.mode);
+        PlayerData()->gameMode = std::string(c.mode);
+        s->SetLevel(12);
+        EXPECT_EQ(s->textLevel->text, c.caption);
+        EXPECT_EQ(Shown(s->bgTextLevel), c.ribbon);
+    }
+}
+
+TEST_F(InGame, TheBoardIsFittedIntoTheFreeMiddleOfTheScreen) {
+    Boot(12);
+    ScreenInGame* s = Screen();
+    engine::Vector2 size = s->GetGameViewSize();
+    EXPECT_GT(size.x, 1000);
+    EXPECT_GT(size.y, 800);
+    EXPECT_LT(size.y, 1920 - 600) << "the top bar and the booster bar are kept clear";
+    // The middle of the free area is a little below the screen's middle (the top bar is taller).
+    EXPECT_GT(s->GetGameViewCenter().y, -3.f);
+    EXPECT_LT(s->GetGameViewCenter().y, 3.f);
+}
+
+TEST(InGameWidgets, AStateSwitcherLetsTheMatchingItemWinAndReportsAnUnknownState) {
+    TestWorld world;
+    auto* root = engine::SceneObject::Create("Switcher");
+    auto* a = engine::SceneObject::Create("A", &root->transform());
+    auto* b = engine::SceneObject::Create("B", &root->transform());
+    auto* shared = engine::SceneObject::Create("Shared", &root->transform());
+    auto* sw = root->AddComponent<StateSwitcherUI>();
+    sw->items.push_back({"ONE", {a, shared}, {b}});
+    sw->items.push_back({"TWO", {b}, {a, shared}});
+    sw->SwitchState("ONE");
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(shared->activeSelf()) << "the matching item wins for shared objects";
+    sw->SwitchState("TWO");
+    EXPECT_FALSE(shared->activeSelf());
+
+    LogCapture log;
+    sw->SwitchState("THREE");
+    EXPECT_EQ(sw->currentState, "THREE");
+    EXPECT_FALSE(b->activeSelf()) << "every item in its off form";
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(InGameWidgets, AFlashBannerFlashesTwiceAndHidesAfterItsLastFade) {
+    TestWorld world;
+    auto* o = engine::SceneObject::Create("Banner", nullptr, false);
+    auto* banner = o->AddComponent<FlashBanner>();
+    banner->ShowWithEffect();
+    world.StepFrames(1);
+    EXPECT_TRUE(o->activeSelf());
+    auto* group = o->GetComponent<engine::CanvasGroup>();
+    world.Step(0.3);
+    EXPECT_NEAR(group->alpha, 1, 0.06);
+    world.Step(0.3 + 0.15);
+    EXPECT_NEAR(group->alpha, 0, 0.12) << "the dip between the two flashes";
+    world.Step(FlashBanner::DURATION);
+    EXPECT_FALSE(o->activeSelf());
+}
+
+TEST_F(InGame, SkipSlidesInToItsPlaceAndTheAddTubeShakeHoldsTheBarStill) {
+    Boot(12);
+    ScreenInGame* s = Screen();
+    auto* skip = s->btnSkip->GetComponent<engine::RectTransform>();
+    s->ShowBtnSkipLevel();
+    world.Step(1.0);
+    EXPECT_NEAR(skip->anchoredPosition.x, s->btnSkipPosSwitcher->Find("SHOW")->position.x, 0.01f)
+        << "the nudge settles where the slide landed";
+
+    auto* add = s->btnAddTube->GetComponent<engine::RectTransform>();
+    const engine::Vector2 rest = add->anchoredPosition;
+    s->ShakeBtnAddTube();
+    world.Step(0.2);
+    EXPECT_FALSE(s->layoutBottom->enabled()) << "the bar does not re-place the button mid-shake";
+    s->ShakeBtnAddTube(); // already shaking: ignored
+    world.Step(0.4);
+    EXPECT_TRUE(s->layoutBottom->enabled());
+    EXPECT_NEAR(add->anchoredPosition.x, rest.x, 0.01f);
+}
