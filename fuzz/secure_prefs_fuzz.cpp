@@ -6,7 +6,7 @@
 //   1  the rest written genuinely (digest passes; the JSON reader gets arbitrary text)
 //   2  the rest as cipher bytes (padding check)
 //   3  the rest encrypted without its digest (digest check)
-// Built without libFuzzer (KELVO_FUZZ_REPLAY), main() replays corpus files or folders.
+// Built without libFuzzer, ReplayMain.cpp replays corpus files or folders through it.
 #include "data/BuildSettings.h"
 #include "data/Crypto.h"
 #include "data/PlayerSecret.h"
@@ -63,36 +63,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::PlayerPrefs::DeleteAll();
     return 0;
 }
-
-#ifdef KELVO_FUZZ_REPLAY
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-
-int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> inputs;
-    for (int i = 1; i < argc; ++i) {
-        if (fs::is_directory(argv[i])) {
-            for (const auto& entry : fs::directory_iterator(argv[i]))
-                if (entry.is_regular_file()) inputs.push_back(entry.path());
-        } else {
-            inputs.emplace_back(argv[i]);
-        }
-    }
-    std::sort(inputs.begin(), inputs.end());
-    for (const auto& path : inputs) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::cerr << "cannot read " << path << "\n";
-            return 1;
-        }
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    }
-    std::cout << "replayed " << inputs.size() << " inputs\n";
-    // An empty corpus proves nothing: a wrong path must not pass.
-    return inputs.empty() ? 1 : 0;
-}
-#endif
