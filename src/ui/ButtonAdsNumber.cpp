@@ -47,6 +47,11 @@ void ButtonAdsNumber::SetStateLock(bool isActive, bool isOpenLock) {
     SetActive(objLock.Get(), isActive && !isOpenLock);
 }
 
+void ButtonAdsNumber::SetLevelUnlock(int level) {
+    levelUnlock = level;
+    if (textLock) textLock->text = "Level " + std::to_string(level);
+}
+
 void ButtonAdsNumber::SetInteractable(bool interactable) {
     if (button) button->SetInteractable(interactable);
     if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = interactable ? 1.f : 0.5f;

@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::SceneObject> objAds;
     engine::Ref<engine::SceneObject> objNumber;
     engine::Ref<engine::SceneObject> objLock;
+    /// The lock's "Level N" caption, kept to the level the button opens at.
+    engine::Ref<engine::Text> textLock;
     int levelUnlock = 1;
 
     bool isEnable = true;
@@ -40,6 +42,8 @@ public:
     /// Shown only when both hold; the lock only when active and not yet open.
     void SetStateLock(bool isActive, bool isOpenLock);
     void SetStateLockByLevel(bool isActive, int level) { SetStateLock(isActive, level >= levelUnlock); }
+    /// A button whose opening level comes from the configuration, not the layout.
+    void SetLevelUnlock(int level);
     /// Clickable or not, at full or half opacity.
     void SetInteractable(bool interactable);
     /// An advertisement asked for by this button is still out.

@@ -98,7 +98,7 @@ ButtonAdsNumber* Booster(engine::SceneObject* bar, const std::string& name, cons
     auto* lock = Node(name + "Lock", slot, false);
     UiBuild::Panel(lock, "Panel.Lock");
     PlacedLabel(lock, "Glyph", glyph, "Text.Lock", {0.5f, 0.5f}, {150, 90}, {0, 36})->color = engine::Color{1, 1, 1, 0.45f};
-    PlacedLabel(lock, "Text", "Level " + std::to_string(levelUnlock), "Text.Lock", {0.5f, 0}, {180, 46}, {0, 46});
+    widget->textLock = PlacedLabel(lock, "Text", "Level " + std::to_string(levelUnlock), "Text.Lock", {0.5f, 0}, {180, 46}, {0, 46});
     widget->objLock = lock;
     widget->SetNumber(0);
     return widget;

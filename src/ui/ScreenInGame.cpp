@@ -110,7 +110,10 @@ void ScreenInGame::Show() {
     SetActive(btnSetting.Get(), level > 1);
     SetActive(btnQuit.Get(), isBoss && bossLevel > 1);
 
-    if (btnAddTube) btnAddTube->SetStateLock(wsp, gameplay && gameplay->IsHaveAddTube());
+    if (btnAddTube) {
+        if (gameplay) btnAddTube->SetLevelUnlock(gameplay->GetLevelUnlockAddTube());
+        btnAddTube->SetStateLock(wsp, gameplay && gameplay->IsHaveAddTube());
+    }
     if (btnUndo) btnUndo->SetStateLockByLevel(wsp, level);
     SetCanUndo(false, false);
     // The bar's backdrop goes with the boosters (a screw-sort level has none).
