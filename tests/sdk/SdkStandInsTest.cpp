@@ -52,7 +52,7 @@ TEST(JsonlFile, OneScrubbedLinePerWriteReadableAtOnce) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     ASSERT_EQ(lines.size(), 201u) << "flushed at once, no torn lines";
     EXPECT_EQ(lines[0], R"({"event":"a","key":"****6789"})");
-    for (const auto& l : lines) EXPECT_NO_THROW((void)nlohmann::json::parse(l));
+    for (const auto& l : lines) EXPECT_TRUE(nlohmann::json::accept(l)) << l;
     Secrets::Clear();
 }
 

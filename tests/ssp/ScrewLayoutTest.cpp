@@ -171,8 +171,9 @@ TEST(ScrewLevelLayout, TheSameLevelAlwaysGivesTheSameLayoutAndScrewsAvoidTheirOw
         for (int i = 0; i < static_cast<int>(holes.size()); ++i) freeHoles.push_back(i);
         for (size_t s = 0; s < a.screwHole.size(); ++s) {
             int h = a.screwHole[s];
-            if (holes[h] == a.screwLength[s])
+            if (holes[h] == a.screwLength[s]) {
                 for (int f : freeHoles) EXPECT_EQ(holes[f], a.screwLength[s]) << "screw " << s;
+            }
             freeHoles.erase(std::find(freeHoles.begin(), freeHoles.end(), h));
         }
     }
