@@ -1,27 +1,10 @@
 #include "art/BackgroundArt.h"
 
 #include "art/ArtCanvas.h"
-
-#include <cstdint>
+#include "art/Lcg.h"
 
 namespace Kelvo::Art {
-namespace {
 using engine::Color;
-
-/// A fixed sequence, so the background is the same picture on every run.
-class Lcg {
-public:
-    explicit Lcg(uint32_t seed) : m_State(seed) {}
-    float Next() {
-        m_State = m_State * 1664525u + 1013904223u;
-        return (m_State >> 8) / 16777216.f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-
-private:
-    uint32_t m_State;
-};
-} // namespace
 
 std::shared_ptr<engine::Sprite> BackgroundArt::Default(float worldHeight) {
     const int w = TEXTURE_WIDTH, h = TEXTURE_HEIGHT;

@@ -1,25 +1,13 @@
 #include "art/BackgroundThemes.h"
 
 #include "art/ArtCanvas.h"
+#include "art/Lcg.h"
 
 #include <cmath>
 
 namespace Kelvo::Art {
 namespace {
 using engine::Color;
-
-class Lcg {
-public:
-    explicit Lcg(uint32_t seed) : m_State(seed) {}
-    float Next() {
-        m_State = m_State * 1664525u + 1013904223u;
-        return (m_State >> 8) / 16777216.f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-
-private:
-    uint32_t m_State;
-};
 
 Color Hex(const char* h) { return Color::FromHex(h); }
 
