@@ -1,5 +1,5 @@
 // The services' options of `play`: where the time and location requests go for
-// this run, and the time policy.
+// this run, the time policy and the AB-test variant of a new player.
 #include "Commands.h"
 
 #include "services/ServiceUrl.h"
@@ -31,6 +31,10 @@ void AddServicesPlayOptions(CLI::App& play) {
             },
             "Time policy for this run: online (only the server confirms), offline (the device clock), mix")
         ->check(CLI::IsMember({"online", "offline", "mix"}));
+    play.add_option_function<int>(
+            "--ab-variant", [](int variant) { Kelvo::ServicesRunOptions::Current().abVariant = variant; },
+            "The variant (1 for \"_v1\", ...) a new player draws in the active AB test")
+        ->check(CLI::Range(1, 99));
 }
 
 } // namespace kelvo::cli

@@ -315,7 +315,22 @@ void ServicesController::SetUpAbTest(const ABTestConfig* abTest, bool isNewInsta
         return;
     }
     if (!ABTest()) return; // before the awake step nothing can be stored yet
-    m_ABTest->SetUpTest(*abTest, isNewInstall, [this, abTest](const std::string& s) {
+    // A run told which variant to play draws that one instead of a random one.
+    ABTestConfig chosen;
+    const ABTestConfig* setUp = abTest;
+    if (const auto& variant = ServicesRunOptions::Current().abVariant; variant && abTest->IsActive) {
+        const int count = static_cast<int>(abTest->ListEventsAB.size());
+        if (*variant >= 1 && *variant <= count) {
+            chosen = *abTest;
+            chosen.IsForceValue = true;
+            chosen.ForceValue = *variant - 1;
+            setUp = &chosen;
+        } else {
+            engine::Log::Errorf("AB test {} has {} variants; variant {} is not one, a random one is drawn",
+                                abTest->KeyName, count, *variant);
+        }
+    }
+    m_ABTest->SetUpTest(*setUp, isNewInstall, [this, abTest](const std::string& s) {
         engine::Log::Info("AB Test event:" + s);
         int version = 1;
         // "AB_20240523_v2": the third part without its "v".

@@ -8,6 +8,7 @@
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
 #include "scenes/GameScenes.h"
+#include "services/ServicesRunOptions.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Random.h"
@@ -139,6 +140,38 @@ TEST_F(ABTest, EachVariantOfTheActiveTestRebuildsItsOwnSwitches) {
     Start();
     EXPECT_EQ(services->ABTest()->GetValue("AB_20240523", 0), 3);
     EXPECT_EQ(Text(*Pool::Get<Game>()), Text(expected[3]));
+}
+
+namespace {
+struct ResetRunOptions {
+    ~ResetRunOptions() { ServicesRunOptions::Current() = {}; }
+};
+} // namespace
+
+TEST_F(ABTest, TheRunsVariantDecidesANewPlayersDrawButNotAStoredAssignment) {
+    ResetRunOptions reset;
+    ServicesRunOptions::Current().abVariant = 3;
+    Start();
+    EXPECT_EQ(services->ABTest()->GetValue("AB_20240523", -1), 2);
+    EXPECT_EQ(Pool::Get<Game>()->abVersion, 3);
+    EXPECT_TRUE(Pool::Get<Game>()->isHaveBossLevelPopup);
+
+    // The player keeps what was drawn, whatever a later run asks for.
+    RestartSaved();
+    ServicesRunOptions::Current().abVariant = 1;
+    Start();
+    EXPECT_EQ(Pool::Get<Game>()->abVersion, 3);
+}
+
+TEST_F(ABTest, AVariantTheTestDoesNotHaveIsSaidAndARandomOneDrawn) {
+    ResetRunOptions reset;
+    LogCapture log;
+    ServicesRunOptions::Current().abVariant = 9;
+    Start();
+    EXPECT_TRUE(log.Has("AB test AB_20240523 has 4 variants; variant 9 is not one"));
+    const int drawn = services->ABTest()->GetValue("AB_20240523", -1);
+    EXPECT_GE(drawn, 0);
+    EXPECT_LT(drawn, 4);
 }
 
 TEST_F(ABTest, APlayerOfAnOlderTestGetsTheNewerResultsAndNotItsOwnUpdate) {
