@@ -4,6 +4,7 @@
 #include "notifications/NotificationData.h"
 
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -279,3 +280,27 @@ TEST(GoogleSheetUtility, APlayerBuildOnlyReportsThatDownloadsAreForTheEditor) {
     EXPECT_EQ(sheet->items.size(), 1u);
 }
 #endif
+
+TEST(SheetCsv, ASignInPageServedWithStatus200IsRefused) {
+    LoopbackServer server;
+    server.server.Get("/sheet.csv", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("name,count\r\nalpha,\"1\"\r\n", "text/csv");
+    });
+    server.server.Get("/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body>Sign in to continue</body></html>", "text/html; charset=utf-8");
+    });
+    ASSERT_TRUE(server.Start());
+    engine::HttpClient client;
+    std::optional<engine::HttpResponse> csv, html;
+    client.Get(server.Url("/sheet.csv"), [&](const engine::HttpResponse& r) { csv = r; });
+    client.Get(server.Url("/login"), [&](const engine::HttpResponse& r) { html = r; });
+    ASSERT_TRUE(PumpUntil([&] { return csv && html; }));
+
+    std::string error;
+    auto rows = SheetCsv::ReadAnswer(*csv, &error);
+    ASSERT_TRUE(rows) << error;
+    EXPECT_EQ(*rows, (SheetRows{{"name", "count"}, {"alpha", "1"}}));
+    EXPECT_EQ(html->status, 200);
+    EXPECT_FALSE(SheetCsv::ReadAnswer(*html, &error));
+    EXPECT_NE(error.find("'text/html'"), std::string::npos) << error;
+}
