@@ -77,3 +77,14 @@ target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)
 
 # The in-game screen drives both boards, the backgrounds and the ads façade.
 target_link_libraries(kelvo_ui PUBLIC kelvo_ssp kelvo_services kelvo_trackingevent kelvo_backgrounds)
+
+# Reminders scheduled when the player leaves; the controller scene carries them.
+kelvo_module(kelvo_notifications src/notifications kelvo_data)
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_notifications)
+
+# Development aids beside the game, and the sheet import that reads the sheets
+# they fetch. Downloads from sheets are compiled in only with KELVO_EDITOR_TOOLS.
+option(KELVO_EDITOR_TOOLS "Build the authoring-editor paths (sheet downloads)" OFF)
+kelvo_module(kelvo_debug_tools src/debug/tools kelvo_game_scenes)
+kelvo_module(kelvo_sheet src/wsp/sheet kelvo_debug_tools)
+target_compile_definitions(kelvo_sheet PUBLIC KELVO_EDITOR_TOOLS=$<BOOL:${KELVO_EDITOR_TOOLS}>)

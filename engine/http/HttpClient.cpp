@@ -175,6 +175,9 @@ struct HttpClient::Impl {
                     response.error = curl_easy_strerror(msg->data.result);
                 }
                 curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+                const char* contentType = nullptr;
+                if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+                    response.contentType = contentType;
                 if (response.error.empty()) response.body = std::move(t.received);
                 Release(t);
                 Finish(t, std::move(response));

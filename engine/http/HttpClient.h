@@ -19,6 +19,7 @@ namespace engine {
 struct HttpResponse {
     long status = 0;   ///< the HTTP status; 0 when no answer came
     std::string body;
+    std::string contentType; ///< the answer's "Content-Type" header as sent; empty when absent
     std::string error; ///< transport failure (timeout, refused, body too large); empty otherwise
 
     /// An answer came and its status is 2xx.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kelvo {
@@ -17,6 +18,12 @@ public:
     /// calls onPick(k).
     virtual void AddCheatCodeButtonWithDropdown(const std::string& buttonText, std::function<void(int)> onPick,
                                                 std::vector<std::string> options, int defaultValue) = 0;
+    /// Adds an entry with labelled inputs (label, default text) and a button that
+    /// calls onSubmit with the typed texts, in input order. A panel without inputs
+    /// ignores it.
+    virtual void AddCheatCodeWithInputs(const std::string& /*buttonText*/,
+                                        std::vector<std::pair<std::string, std::string>> /*inputs*/,
+                                        std::function<void(const std::vector<std::string>&)> /*onSubmit*/) {}
 };
 
 struct CheatCodes {
@@ -25,6 +32,11 @@ struct CheatCodes {
                             std::vector<std::string> options, int defaultValue) {
         if (ICheatCodePanel* panel = Panel())
             panel->AddCheatCodeButtonWithDropdown(buttonText, std::move(onPick), std::move(options), defaultValue);
+    }
+    static void AddInputs(const std::string& buttonText, std::vector<std::pair<std::string, std::string>> inputs,
+                          std::function<void(const std::vector<std::string>&)> onSubmit) {
+        if (ICheatCodePanel* panel = Panel())
+            panel->AddCheatCodeWithInputs(buttonText, std::move(inputs), std::move(onSubmit));
     }
 };
 

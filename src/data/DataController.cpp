@@ -67,6 +67,7 @@ void DataController::SaveData() {
     // save back over the reset.
     m_GameData = Game();
     if (m_GameData->isDebugReset) return;
+    if (m_GameData->isSandBox) return; // a sandbox plays a throwaway record
     if (!m_PlayerSecret) return; // never woken: nothing was loaded, so nothing to write
 
     IDataStores* stores = Stores();

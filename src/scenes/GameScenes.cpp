@@ -18,6 +18,7 @@
 #include "game/flow/CheckLoadController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/TutorialController.h"
+#include "notifications/NotificationController.h"
 #include "wsp/ListSpecialLevel.h"
 #include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
@@ -38,6 +39,7 @@
 #include "engine/core/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 
@@ -133,6 +135,7 @@ void BuildControllerScene(engine::Scene&) {
     statics->AddComponent<StaticObjectsContainer>()->staticControllersParent =
         engine::SceneObject::Create("StaticControllers", &statics->transform());
     engine::SceneObject::Create("ModuleController")->AddComponent<ModuleController>();
+    NotificationController::AddToControllerScene(root->transform());
 }
 
 void BuildGameScene(const SkinLook& look) {
@@ -187,6 +190,8 @@ void BuildGameScene(const SkinLook& look) {
 } // namespace
 
 std::string GameSceneName(int skin) { return fmt::format("Game-Skin-{}", skin); }
+
+void BuildGameSceneObjects(int skin) { BuildGameScene(SKIN_LOOKS[std::clamp(skin, 1, GAME_SKIN_COUNT) - 1]); }
 
 void RegisterAll() {
     engine::SceneManager::Register(CONTROLLER_SCENE, BuildControllerScene);

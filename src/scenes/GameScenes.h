@@ -17,6 +17,10 @@ inline constexpr int GAME_SKIN_COUNT = 5;
 /// "Game-Skin-1" to "Game-Skin-5".
 std::string GameSceneName(int skin);
 
+/// The objects of game scene `skin` (1 to 5), built into the active scene: for
+/// scenes of development tools that play beside them.
+void BuildGameSceneObjects(int skin);
+
 /// Registers every scene with the scene manager (idempotent).
 void RegisterAll();
 
