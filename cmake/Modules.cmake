@@ -77,3 +77,7 @@ target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)
 
 # The in-game screen drives both boards, the backgrounds and the ads façade.
 target_link_libraries(kelvo_ui PUBLIC kelvo_ssp kelvo_services kelvo_trackingevent kelvo_backgrounds)
+
+# The shop: built with the rest of the UI, it pays through the coin effect.
+kelvo_module(kelvo_shop src/ui/shop kelvo_ui kelvo_effects kelvo_backgrounds kelvo_trackingevent)
+target_link_libraries(kelvo_ui PUBLIC kelvo_shop)
