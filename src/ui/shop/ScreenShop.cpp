@@ -24,6 +24,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -142,7 +143,15 @@ void ScreenShop::SwitchTab(const char* tab) {
 void ScreenShop::Show() {
     Bind();
     ScreenUI::Show();
-    if (BackgroundGroup* backgrounds = Background()) backgrounds->Show(BackgroundGroup::SHOP);
+    if (BackgroundGroup* backgrounds = Background()) {
+        backgrounds->Show(BackgroundGroup::SHOP);
+        if (imageBackground) {
+            auto texture = backgrounds->displayed();
+            imageBackground->sprite = texture ? engine::Sprite::Create(texture) : nullptr;
+            // Without its picture the screen keeps a plain night blue.
+            imageBackground->color = texture ? engine::Color::White() : engine::Color::FromHex("#1E3160");
+        }
+    }
     if (playerGoldUI) playerGoldUI->UpdateTextGold();
     engine::Canvas::ForceLayout();
 

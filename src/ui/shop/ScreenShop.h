@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class RectTransform;
 } // namespace engine
 
@@ -40,6 +41,8 @@ public:
     engine::Ref<engine::Button> btnBack;
     engine::Ref<PlayerGoldUI> playerGoldUI;
     engine::Ref<ShopScrollSnap> backgroundScroll;
+    /// The "SHOP" picture again, inside the screen: the game's HUD lies between it and the world.
+    engine::Ref<engine::Image> imageBackground;
     /// The backgrounds on sale, in display order.
     ShopItems backgroundItems;
     std::shared_ptr<ListBackgroundConfig> listBackgroundConfig;

@@ -62,11 +62,14 @@ engine::Text* Caption(engine::SceneObject* parent, const std::string& name, cons
 engine::SceneObject* Padlock(engine::SceneObject* parent, Vector2 at, float size) {
     auto* lock = Node("Padlock", parent);
     Rect(lock).Place({0.5f, 0.5f}, {size, size}, at);
-    auto* shackle = Shape(lock, "Shackle", Color::Clear(), 0);
-    shackle->shape = engine::ImageShape::Circle;
-    shackle->outlineColor = Color::White();
-    shackle->outlineWidth = size * 0.11f;
-    Rect(&shackle->sceneObject()).Place({0.5f, 1}, {size * 0.56f, size * 0.62f}, {0, -size * 0.3f});
+    // The shackle: an arch of three bars over the body.
+    const float bar = size * 0.12f, archW = size * 0.56f, archH = size * 0.42f;
+    auto* top = Shape(lock, "ShackleTop", Color::White(), bar * 0.5f);
+    Rect(&top->sceneObject()).Place({0.5f, 1}, {archW, bar}, {0, -bar * 0.5f - size * 0.04f});
+    for (float side : {-1.f, 1.f}) {
+        auto* leg = Shape(lock, "ShackleLeg", Color::White(), bar * 0.5f);
+        Rect(&leg->sceneObject()).Place({0.5f, 1}, {bar, archH}, {side * (archW - bar) * 0.5f, -archH * 0.5f - size * 0.04f});
+    }
     auto* body = Shape(lock, "Body", Color::White(), size * 0.12f);
     body->lipColor = Color::FromHex("#C9D3E0");
     body->lipHeight = size * 0.06f;
@@ -124,10 +127,12 @@ ShopItemScroll* BuildCard(engine::SceneObject* page, int index, int count) {
 
     auto* selected = Tag(body, "TagSelected", Color::FromHex("#5BD55E"), Color::FromHex("#2E9C3C"));
     Caption(&selected->sceneObject(), "Text", std::string(CHECK) + " In use", "Text.Counter", 40);
-    auto* frame = Shape(body, "SelectFrame", Color::Clear(), 40);
-    frame->outlineColor = Color::FromHex("#5BD55E");
-    frame->outlineWidth = 10;
-    Rect(&frame->sceneObject()).Stretch(-10, -10, -10, -10);
+    // The selected card stands on a green plate a little larger than itself.
+    auto* frame = Shape(card, "SelectFrame", Color::FromHex("#5BD55E"), 44);
+    frame->outlineColor = Color::White();
+    frame->outlineWidth = 4;
+    Rect(&frame->sceneObject()).Stretch(-12, -8, -12, -12);
+    frame->sceneObject().transform().SetSiblingIndex(0);
     auto* check = Shape(body, "Check", Color::FromHex("#5BD55E"), 0);
     check->shape = engine::ImageShape::Circle;
     check->outlineColor = Color::White();
@@ -157,8 +162,7 @@ ShopItemScroll* BuildCard(engine::SceneObject* page, int index, int count) {
     auto* empty = Shape(body, "Empty", Color::FromHex("#EEF2F7"), 34);
     Rect(&empty->sceneObject()).Stretch(0, 12, 0, 0);
     for (auto* img : Padlock(&empty->sceneObject(), {0, 40}, 96)->GetComponentsInChildren<engine::Image>()) {
-        if (img->outlineWidth > 0) img->outlineColor = Color::FromHex("#C9D3E0");
-        else img->color = Color::FromHex("#C9D3E0");
+        img->color = Color::FromHex("#C9D3E0");
         img->lipColor = Color::Clear();
     }
     auto* soon = Caption(&empty->sceneObject(), "Text", "Coming soon", "Text.Caption", 34);
@@ -225,16 +229,16 @@ void Tabs(engine::SceneObject* screen, ScreenShop& shop, engine::SceneObject* lo
     for (const TabDef& d : defs) {
         auto* b = UiBuild::Button(row, std::string("Btn") + d.caption, "Button.Icon", d.caption);
         Rect(&b->sceneObject()).Place({0.5f, 0.5f}, {310, 112}, {d.x, 0});
+        b->label->fontSize = 46;
+        // The chosen tab is white on orange; the others ink on white.
         auto* on = Node("On", &b->sceneObject(), false);
         UiBuild::Panel(on, "Panel.Header");
-        on->transform().SetSiblingIndex(0);
-        // The chosen tab's caption is white on orange; the others ink on white.
-        auto* onCaption = Caption(on, "Caption", d.caption, "Text.Header", 48);
+        auto* onCaption = Caption(on, "Caption", d.caption, "Text.Header", 46);
         Rect(&onCaption->sceneObject()).Stretch(20, 14, 20, 0);
         *d.button = b;
         std::vector<engine::Ref<engine::SceneObject>> shown{on};
         shown.emplace_back(d.state == std::string(ScreenShop::TAB_LOCATION) ? locationPanel : comingSoon);
-        switcher->items.push_back({d.state, shown, {}});
+        switcher->items.push_back({d.state, shown, {&b->label->sceneObject()}});
     }
     shop.tabSwitcher = switcher;
     switcher->SwitchState(ScreenShop::TAB_LOCATION);
@@ -287,9 +291,9 @@ void GoldButton(engine::SceneObject* screen, ScreenShop& shop) {
 
     auto* cooling = Node("Cooldown", &b->sceneObject(), false);
     Rect(cooling).Stretch(0, lip, 0, 0);
-    auto* wait = Caption(cooling, "Label", "Free gold in", "Text.Counter", 44);
+    auto* wait = Caption(cooling, "Label", "Free gold in", "Text.Heading", 44);
     Rect(&wait->sceneObject()).Stretch(40, 0, 250, 0);
-    widget->textTimeCooldown = Caption(cooling, "TextTime", "5:00", "Text.Counter", 64);
+    widget->textTimeCooldown = Caption(cooling, "TextTime", "5:00", "Text.Heading", 64);
     Rect(&widget->textTimeCooldown->sceneObject()).Stretch(390, 0, 40, 0);
 
     auto* states = b->sceneObject().AddComponent<StateSwitcherUI>();
@@ -333,10 +337,13 @@ ScreenShop* Build(engine::SceneObject* root) {
     hide->effect = EffectUI::EffectType::SLIDE_RIGHT_LEFT;
     hide->ease = engine::Ease::InQuad;
     hide->time = 0.3f;
-    // The shop's own background shows through; the veil keeps the cards readable over it.
-    auto* veil = UiBuild::Panel(o, "Panel.Screen");
-    veil->raycast = engine::Raycast::Stop;
-    veil->color = Color::FromHex("#0B153059");
+    // The shop's background, under a veil that keeps the cards readable; it also keeps
+    // presses from the game below.
+    auto* backdrop = UiBuild::Panel(o, "Panel.Screen");
+    backdrop->raycast = engine::Raycast::Stop;
+    shop->imageBackground = backdrop;
+    auto* veil = Shape(o, "Veil", Color::FromHex("#0B153066"), 0);
+    (void)veil;
 
     auto* layout = Node("Layout", o);
     shop->layoutGroup = &Rect(layout);
@@ -344,7 +351,7 @@ ScreenShop* Build(engine::SceneObject* root) {
     shop->btnBack = IconButton(layout, "BtnBack", BACK);
     Rect(&shop->btnBack->sceneObject()).Place({0, 1}, {124, 124}, {110, -110});
     auto* title = Caption(layout, "Title", "Shop", "Text.ScreenTitle");
-    Rect(&title->sceneObject()).Place({0.5f, 1}, {480, 130}, {0, -110});
+    Rect(&title->sceneObject()).Place({0.5f, 1}, {360, 130}, {-20, -110});
     engine::RectTransform* coin = GoldCounter(layout, *shop);
 
     // The list's panel, between the tabs and the gold button.
