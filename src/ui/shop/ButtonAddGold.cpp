@@ -63,7 +63,12 @@ void ButtonAddGold::OnAddGold() {
     EnterCooldown();
 }
 
+void ButtonAddGold::OnApplicationPause(bool paused) {
+    if (!paused) m_Ads.Release();
+}
+
 void ButtonAddGold::Show(std::int64_t ticks) {
+    m_Ads.Release();
     const std::int64_t now = LocalClock::NowTicks();
     // A stamp in the future (the clock was set back, or a tampered save) would hold the
     // button for as long as the clock is behind: the cool-down restarts from now instead.

@@ -48,6 +48,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// Back from an ad closed early (which calls nothing back): the button asks again.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void OnClick();

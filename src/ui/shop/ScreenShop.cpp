@@ -100,6 +100,10 @@ void ScreenShop::LoadIcons() {
 
 void ScreenShop::Start() { Bind(); }
 
+void ScreenShop::OnApplicationPause(bool paused) {
+    if (!paused) m_ItemAds.Release();
+}
+
 void ScreenShop::Bind() {
     if (m_Bound) return;
     m_Bound = true;
@@ -142,6 +146,8 @@ void ScreenShop::SwitchTab(const char* tab) {
 
 void ScreenShop::Show() {
     Bind();
+    // An ad asked for before the shop was closed never blocks the cards now.
+    m_ItemAds.Release();
     ScreenUI::Show();
     if (BackgroundGroup* backgrounds = Background()) {
         backgrounds->Show(BackgroundGroup::SHOP);

@@ -70,6 +70,8 @@ public:
     bool isChanged = false;
 
     void Start() override;
+    /// Back from an ad closed early (which calls nothing back): the cards ask again.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void Bind();

@@ -342,8 +342,7 @@ ScreenShop* Build(engine::SceneObject* root) {
     auto* backdrop = UiBuild::Panel(o, "Panel.Screen");
     backdrop->raycast = engine::Raycast::Stop;
     shop->imageBackground = backdrop;
-    auto* veil = Shape(o, "Veil", Color::FromHex("#0B153066"), 0);
-    (void)veil;
+    Shape(o, "Veil", Color::FromHex("#0B153066"), 0);
 
     auto* layout = Node("Layout", o);
     shop->layoutGroup = &Rect(layout);

@@ -138,6 +138,33 @@ TEST_F(Shop, ALevelItemIsLockedBelowItsLevelThenCostsThreeAdsThenIsSelected) {
     EXPECT_EQ(Count("reward_ads_bg_unlock"), 3);
 }
 
+TEST_F(Shop, AnAdClosedEarlyNeverLocksTheCardOrTheGoldButtonAndALateRewardStillCounts) {
+    Boot();
+    Open();
+    ClickItem("5");
+    ClickItem("5");
+    EXPECT_EQ(rewards.size(), 1u) << "one ad at a time";
+    world.Click(Screen()->btnAdsGold->button.Get());
+    ASSERT_EQ(rewards.size(), 2u);
+    world.Click(Screen()->btnAdsGold->button.Get());
+    EXPECT_EQ(rewards.size(), 2u);
+
+    // Both ads were closed before their end: nothing comes back, the game returns to the front.
+    world.app().NotifyPause(true);
+    world.StepFrames(1);
+    world.app().NotifyPause(false);
+    world.StepFrames(1);
+    ClickItem("5");
+    world.Click(Screen()->btnAdsGold->button.Get());
+    ASSERT_EQ(rewards.size(), 4u) << "both ask again";
+
+    const int gold = P().gold;
+    for (int i = 0; i < 4; ++i) Deliver();
+    EXPECT_EQ(P().shopBG.GetAdsCount("5"), 2) << "a reward that arrives late is the player's all the same";
+    EXPECT_FALSE(Item("5")->isLock);
+    EXPECT_EQ(P().gold, gold + 100) << "the cool-down started by the first reward turns the second away";
+}
+
 TEST_F(Shop, GoldOfExactlyThePriceBuysAndSelectsTheItemAndShortGoldOnlyReports) {
     Boot([](PlayerSecret& p) { p.gold = 299; });
     Open();
