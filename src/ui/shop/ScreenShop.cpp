@@ -92,8 +92,11 @@ std::shared_ptr<ShopItemScrollData> ScreenShop::FindItem(const std::string& name
 void ScreenShop::LoadIcons() {
     BinaryLoadResource loader;
     for (auto& item : backgroundItems)
-        if (item && !item->icon && !item->iconName.empty())
+        if (item && !item->icon && !item->iconName.empty() && !m_MissingIcons.count(item->iconName)) {
             item->icon = loader.LoadTexture2D((std::filesystem::path(iconFolder) / item->iconName).generic_string());
+            // Said once by the loader; the card shows its frame without a picture.
+            if (!item->icon) m_MissingIcons.insert(item->iconName);
+        }
 }
 
 // ====================================================================== show
@@ -124,7 +127,8 @@ void ScreenShop::Bind() {
     });
     if (ButtonAddGold* gold = btnAdsGold.Get()) {
         gold->onAddGold = [self] {
-            if (self && self->setupAdsGold && self->btnAdsGold) self->setupAdsGold->ShowAddGold(self->btnAdsGold->numberAddGold);
+            if (self && self->setupAdsGold && self->btnAdsGold)
+                self->setupAdsGold->ShowAddGold(self->btnAdsGold->numberAddGold);
         };
         gold->onStartCooldown = [self] {
             const std::int64_t now = LocalClock::NowTicks();

@@ -8,6 +8,7 @@
 #include "ui/shop/ShopItemScrollData.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ private:
     void OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item);
     bool m_Bound = false;
     RewardAds::Latch m_ItemAds;
+    std::set<std::string> m_MissingIcons;
 };
 
 } // namespace Kelvo
