@@ -267,6 +267,9 @@ TEST_F(Shop, GoldButtonPaysForAnAdThenCountsDownAndIsReadyAgain) {
     EXPECT_EQ(button->textTimeCooldown->text, "5:00");
     EXPECT_EQ(Count("reward_ads_shop_gold"), 1);
     EXPECT_EQ(Count("sra_position"), 1);
+    EXPECT_EQ(Screen()->playerGoldUI->textGold->text, "5") << "the counter waits for the coins";
+    world.Step(1.2);
+    EXPECT_EQ(Screen()->playerGoldUI->textGold->text, "105") << "the coins landed on the shop's counter";
 
     world.Click(button->button.Get());
     EXPECT_EQ(rewards.size(), 0u) << "no second ad while cooling down";
