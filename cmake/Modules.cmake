@@ -88,3 +88,7 @@ option(KELVO_EDITOR_TOOLS "Build the authoring-editor paths (sheet downloads)" O
 kelvo_module(kelvo_debug_tools src/debug/tools kelvo_game_scenes)
 kelvo_module(kelvo_sheet src/wsp/sheet kelvo_debug_tools)
 target_compile_definitions(kelvo_sheet PUBLIC KELVO_EDITOR_TOOLS=$<BOOL:${KELVO_EDITOR_TOOLS}>)
+
+# The shop: built with the rest of the UI, it pays through the coin effect.
+kelvo_module(kelvo_shop src/ui/shop kelvo_ui kelvo_effects kelvo_backgrounds kelvo_trackingevent)
+target_link_libraries(kelvo_ui PUBLIC kelvo_shop)

@@ -4,6 +4,7 @@
 // carry what the framework and the UI controller call.
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenUI.h"
+#include "ui/shop/ScreenShop.h"
 
 #include <string>
 
@@ -24,11 +25,6 @@ public:
 class ScreenLevelLose : public ScreenUI {};
 class ScreenSetting : public ScreenUI {};
 class ScreenGiftBox : public ScreenUI {};
-class ScreenShop : public ScreenUI {
-public:
-    /// Works out again which backgrounds the player's level has unlocked.
-    virtual void UpdateItemBackgroundUnlock() {}
-};
 class ScreenRewardUnlock : public ScreenUI {};
 class ScreenSpecialLevel : public ScreenUI {
 public:

@@ -8,6 +8,7 @@
 #include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 #include "ui/UiBuild.h"
+#include "ui/shop/ShopLayout.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -66,12 +67,7 @@ UIGroup* Build() {
     // Screens, in the order they stack by default.
     InGameLayout::Build(root);
 
-    auto* shop = Node("ScreenShop", root, false);
-    shop->AddComponent<ScreenShop>();
-    AddEffects(shop, EffectUI::EffectType::SLIDE_RIGHT_LEFT, 0.3f);
-    UiBuild::Panel(shop, "Panel.Screen")->raycast = engine::Raycast::Stop;
-    auto* shopTitle = UiBuild::Label(shop, "Title", "Shop", "Text.ScreenTitle");
-    Rect(&shopTitle->sceneObject()).Place({0.5f, 1}, {900, 160}, {0, -200});
+    ShopLayout::Build(root);
 
     FramedScreen<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1100});
     FramedScreen<ScreenGiftBox>(root, "ScreenGiftBox", "Gift Box", {900, 1000});

@@ -91,6 +91,10 @@ void GameController::OnSceneLoaded(const std::string& sceneName) {
     }
     if (player->bossMode.level == 1 && player->GetLevelModePlayInfo("NORMAL").level > 1)
         gameplay->SetBossLevelMatchNormalLevel();
+    if (UIGroup* ui = UI(); ui && ui->ScreenShop()) {
+        ui->ScreenShop()->CheckUpdateDataPlayer();
+        ui->ScreenShop()->CheckPreUnlockShopBG();
+    }
     EventController::RaiseEvent(EventList::GamePlay::SCENE_INIT);
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
 }

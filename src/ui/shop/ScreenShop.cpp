@@ -1,0 +1,321 @@
+#include "ui/shop/ScreenShop.h"
+
+#include "analytics/trackingevent/TrackingEvents.h"
+#include "core/Controllers.h"
+#include "core/EventList.h"
+#include "core/EventRx.h"
+#include "core/ILoadResourceService.h"
+#include "data/LocalClock.h"
+#include "data/PlayerSecret.h"
+#include "effects/EffectCoinSetup.h"
+#include "effects/PlayerGoldUI.h"
+#include "game/GamePlayGroup.h"
+#include "services/ServicesController.h"
+#include "ui/StateSwitcherUI.h"
+#include "ui/UIGroup.h"
+#include "ui/backgrounds/BackgroundGroup.h"
+#include "ui/shop/ButtonAddGold.h"
+#include "ui/shop/ShopItemScroll.h"
+#include "ui/shop/ShopRules.h"
+#include "ui/shop/ShopScrollSnap.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace Kelvo {
+namespace {
+
+void Push(const AnalyticEvent& evt) {
+    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
+}
+
+std::shared_ptr<ShopItemScrollData> FindIn(const ShopItems& items, const std::string& name) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item && item->name == name; });
+    return it == items.end() ? nullptr : *it;
+}
+
+/// Changes the record through the gameplay group (which saves), or in place when there is none.
+void ChangePlayer(const std::function<void(PlayerSecret&)>& change) {
+    if (GamePlayGroup* gameplay = _BaseBehaviour::GamePlay()) {
+        gameplay->SetPlayerData(change);
+        return;
+    }
+    if (auto p = _BaseBehaviour::PlayerData()) change(*p);
+}
+
+} // namespace
+
+// ====================================================================== items
+
+bool ScreenShop::LoadItems(const std::string& path) {
+    auto json = engine::Resources::LoadJson(path);
+    if (!json) return false;
+    try {
+        ShopItems items;
+        for (const auto& j : json->at("items")) {
+            auto item = std::make_shared<ShopItemScrollData>();
+            item->name = j.at("name").get<std::string>();
+            item->itemType = j.value("itemType", std::string(ShopItemScrollData::BACKGROUND));
+            item->isLock = item->authoredLock = j.value("isLock", true);
+            item->iconName = j.value("icon", std::string());
+            item->levelUnlock = std::max(0, j.value("levelUnlock", 0));
+            item->goldUnlock = std::max(0, j.value("goldUnlock", 0));
+            item->adsUnlock = std::max(0, j.value("adsUnlock", 0));
+            if (item->name.empty()) throw std::runtime_error("an item has no name");
+            if (FindIn(items, item->name)) throw std::runtime_error("the item \"" + item->name + "\" is listed twice");
+            items.push_back(std::move(item));
+        }
+        auto order = std::make_shared<ListBackgroundConfig>();
+        if (json->contains("sheetURL")) order->sheetURL = json->at("sheetURL").get<std::string>();
+        if (json->contains("shopItemOrder")) order->shopItemOrder = json->at("shopItemOrder").get<std::vector<std::string>>();
+        backgroundItems = std::move(items);
+        listBackgroundConfig = std::move(order);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("Shop: the item list {} is malformed: {}", path, e.what());
+        return false;
+    }
+}
+
+std::shared_ptr<ShopItemScrollData> ScreenShop::FindItem(const std::string& name) const {
+    return FindIn(backgroundItems, name);
+}
+
+void ScreenShop::LoadIcons() {
+    BinaryLoadResource loader;
+    for (auto& item : backgroundItems)
+        if (item && !item->icon && !item->iconName.empty() && !m_MissingIcons.count(item->iconName)) {
+            item->icon = loader.LoadTexture2D((std::filesystem::path(iconFolder) / item->iconName).generic_string());
+            // Said once by the loader; the card shows its frame without a picture.
+            if (!item->icon) m_MissingIcons.insert(item->iconName);
+        }
+}
+
+// ====================================================================== show
+
+void ScreenShop::Start() { Bind(); }
+
+void ScreenShop::OnApplicationPause(bool paused) {
+    if (!paused) m_ItemAds.Release();
+}
+
+void ScreenShop::Bind() {
+    if (m_Bound) return;
+    m_Bound = true;
+    engine::Ref<ScreenShop> self(this);
+    SetEvent(btnBack.Get(), [self] {
+        if (!self) return;
+        if (UIGroup* ui = UI()) ui->HideScreen(self.Get(), true);
+        if (BackgroundGroup* backgrounds = Background()) backgrounds->Show(BackgroundGroup::WSP);
+    });
+    SetEvent(btnCompanion.Get(), [self] {
+        if (self) self->SwitchTab(TAB_COMPANION);
+    });
+    SetEvent(btnLocation.Get(), [self] {
+        if (self) self->SwitchTab(TAB_LOCATION);
+    });
+    SetEvent(btnTheme.Get(), [self] {
+        if (self) self->SwitchTab(TAB_THEME);
+    });
+    if (ButtonAddGold* gold = btnAdsGold.Get()) {
+        gold->onAddGold = [self] {
+            if (self && self->setupAdsGold && self->btnAdsGold)
+                self->setupAdsGold->ShowAddGold(self->btnAdsGold->numberAddGold);
+        };
+        gold->onStartCooldown = [self] {
+            const std::int64_t now = LocalClock::NowTicks();
+            ChangePlayer([now](PlayerSecret& p) { p.cooldownTime.shopAdsGold = now; });
+            if (self && self->btnAdsGold) self->btnAdsGold->cooldownTimeTicks = now;
+        };
+        gold->onWatchAds = [] {
+            TrackingEvent::ShowRewardAdsPos pos;
+            pos.position = "shop_gold";
+            Push(pos);
+            Push(TrackingEvent::RewardAdsShopGold());
+        };
+    }
+}
+
+void ScreenShop::SwitchTab(const char* tab) {
+    if (tabSwitcher) tabSwitcher->SwitchState(tab);
+}
+
+void ScreenShop::Show() {
+    Bind();
+    // An ad asked for before the shop was closed never blocks the cards now.
+    m_ItemAds.Release();
+    ScreenUI::Show();
+    if (BackgroundGroup* backgrounds = Background()) {
+        backgrounds->Show(BackgroundGroup::SHOP);
+        if (imageBackground) {
+            auto texture = backgrounds->displayed();
+            imageBackground->sprite = texture ? engine::Sprite::Create(texture) : nullptr;
+            // Without its picture the screen keeps a plain night blue.
+            imageBackground->color = texture ? engine::Color::White() : engine::Color::FromHex("#1E3160");
+        }
+    }
+    if (playerGoldUI) playerGoldUI->UpdateTextGold();
+    engine::Canvas::ForceLayout();
+
+    SwitchTab(TAB_LOCATION);
+    LoadIcons();
+    UpdateItemBackground();
+    if (backgroundScroll) {
+        backgroundScroll->InitScrollSnap();
+        backgroundScroll->ShowItemsData(backgroundItems);
+    }
+    if (btnAdsGold) {
+        auto p = PlayerData();
+        const std::int64_t stored = p->cooldownTime.shopAdsGold;
+        btnAdsGold->Show(stored);
+        // A stamp from the future was pulled back to now: keep that, or every start waits again.
+        if (btnAdsGold->cooldownTimeTicks != stored) {
+            const std::int64_t fixed = btnAdsGold->cooldownTimeTicks;
+            ChangePlayer([fixed](PlayerSecret& s) { s.cooldownTime.shopAdsGold = fixed; });
+        }
+    }
+}
+
+// ====================================================================== rules
+
+void ScreenShop::UpdateItemBackgroundUnlock() {
+    auto p = PlayerData();
+    if (!p) return;
+    const int level = p->GetLevelModePlayInfo("NORMAL").level;
+    ShopBackground bg = p->shopBG;
+    ShopRules::UpdateUnlock(backgroundItems, bg, level);
+    ChangePlayer([&bg](PlayerSecret& s) { s.shopBG.unlock = bg.unlock; });
+}
+
+void ScreenShop::UpdateItemBackground() {
+    UpdateItemBackgroundUnlock();
+    auto p = PlayerData();
+    std::shared_ptr<ShopItemScrollData> selected = FindItem(p->shopBG.select.value_or(""));
+    if (!selected) {
+        auto it = std::find_if(backgroundItems.begin(), backgroundItems.end(),
+                               [](const auto& item) { return item && !item->isLock; });
+        if (it != backgroundItems.end()) selected = *it;
+    }
+    SetSelectBackgroundItem(selected);
+    engine::Ref<ScreenShop> self(this);
+    for (auto& item : backgroundItems) {
+        if (!item) continue;
+        std::weak_ptr<ShopItemScrollData> weak = item;
+        item->onClick = [self, weak] {
+            if (auto held = weak.lock(); self && held) self->OnClickItem(held);
+        };
+    }
+}
+
+void ScreenShop::RedrawItem(const ShopItemScrollData& item) {
+    if (!item.view) return;
+    for (auto& it : backgroundItems)
+        if (it.get() == &item) item.view->ShowItemData(*it);
+}
+
+void ScreenShop::SetSelectBackgroundItem(const std::shared_ptr<ShopItemScrollData>& item) {
+    if (!item) return;
+    for (auto& it : backgroundItems)
+        if (it) it->isSelect = it == item;
+    for (auto& it : backgroundItems)
+        if (it && it->view) it->view->ShowItemData(*it);
+    const std::string name = item->name;
+    ChangePlayer([name](PlayerSecret& p) { p.shopBG.select = name; });
+    if (BackgroundGroup* backgrounds = Background()) {
+        backgrounds->SetBackground(BackgroundGroup::WSP, name);
+        backgrounds->SetBackground(BackgroundGroup::SSP, name);
+    }
+}
+
+void ScreenShop::OnClickItem(const std::shared_ptr<ShopItemScrollData>& item) {
+    if (!item) return;
+    if (item->isLock) {
+        if (item->goldUnlock > 0) {
+            auto p = PlayerData();
+            const int price = item->goldUnlock;
+            TrackingEvent::ClickBtnBuyBg1 click;
+            click.isBuy = p->gold >= price;
+            Push(click);
+            if (!click.isBuy) return;
+            item->isLock = false;
+            const std::string name = item->name;
+            ChangePlayer([price, name](PlayerSecret& s) {
+                s.gold -= price;
+                if (std::find(s.shopBG.unlock.begin(), s.shopBG.unlock.end(), name) == s.shopBG.unlock.end())
+                    s.shopBG.unlock.push_back(name);
+            });
+            if (playerGoldUI) playerGoldUI->UpdateTextGold();
+            EventRx<int>::SendEvent(EventList::GamePlay::UPDATE_PLAYER_GOLD, PlayerData()->gold);
+        } else {
+            if (item->adsUnlock <= 0) return;
+            engine::Ref<ScreenShop> self(this);
+            std::weak_ptr<ShopItemScrollData> weak = item;
+            RewardAds::Request(*this, m_ItemAds, [self, weak] {
+                if (auto held = weak.lock(); self && held) self->OnAdsReward(held);
+            });
+            return;
+        }
+    }
+    SetSelectBackgroundItem(item);
+}
+
+void ScreenShop::OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item) {
+    // The watched ad is the player's before anything else can fail: recorded and saved first.
+    const std::string name = item->name;
+    ChangePlayer([name](PlayerSecret& p) { p.shopBG.ads.push_back(name); });
+    TrackingEvent::RewardAdsBGUnlock unlock;
+    unlock.bgID = name;
+    Push(unlock);
+    if (PlayerData()->shopBG.GetAdsCount(name) < item->adsUnlock) {
+        RedrawItem(*item);
+        return;
+    }
+    UpdateItemBackgroundUnlock();
+    SetSelectBackgroundItem(item);
+}
+
+// ====================================================================== start-up and authoring
+
+void ScreenShop::CheckUpdateDataPlayer() {
+    auto p = PlayerData();
+    if (!p) return;
+    ShopBackground bg = p->shopBG;
+    ShopRules::MigrateStoredNames(bg);
+    ChangePlayer([&bg](PlayerSecret& s) {
+        s.shopBG.unlock = bg.unlock;
+        s.shopBG.preUnlock = bg.preUnlock;
+    });
+}
+
+void ScreenShop::CheckPreUnlockShopBG() {
+    auto p = PlayerData();
+    if (!p) return;
+    const int levelTracking = p->GetLevelModePlayInfo("NORMAL").levelTracking;
+    ShopBackground bg = p->shopBG;
+    ShopRules::RecordPreUnlock(backgroundItems, bg, levelTracking);
+    ChangePlayer([&bg](PlayerSecret& s) { s.shopBG.preUnlock = bg.preUnlock; });
+}
+
+void ScreenShop::FixBackgroundItems() {
+    if (!listBackgroundConfig) {
+        engine::Log::Error("Shop: FixBackgroundItems needs the background list");
+        return;
+    }
+    std::string missing;
+    if (!ShopRules::FixBackgroundItems(backgroundItems, listBackgroundConfig->shopItemOrder, &missing)) {
+        engine::Log::Errorf("Shop: the shop order names \"{}\", which is no item; the items are left as they were",
+                            missing);
+        return;
+    }
+    isChanged = true;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,89 @@
+#pragma once
+// The shop: backgrounds bought with gold, reached by level and opened by
+// rewarded ads, or won on the win screen; the selected one is drawn behind
+// both puzzles. Also the gold-for-an-ad button, and the upgrade of the
+// player's stored item names when the game starts.
+#include "ui/RewardAds.h"
+#include "ui/ScreenUI.h"
+#include "ui/shop/ShopItemScrollData.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+} // namespace engine
+
+namespace Kelvo {
+
+class ButtonAddGold;
+class EffectCoinSetup;
+class ListBackgroundConfig;
+class PlayerGoldUI;
+class ShopScrollSnap;
+class StateSwitcherUI;
+
+class ScreenShop : public ScreenUI {
+public:
+    static constexpr const char* TAB_LOCATION = "LOCATION";
+    static constexpr const char* TAB_COMPANION = "COMPANION";
+    static constexpr const char* TAB_THEME = "THEME";
+
+    // ---- authored
+    engine::Ref<engine::RectTransform> layoutGroup;
+    engine::Ref<StateSwitcherUI> tabSwitcher;
+    engine::Ref<engine::Button> btnCompanion, btnLocation, btnTheme;
+    engine::Ref<ButtonAddGold> btnAdsGold;
+    engine::Ref<EffectCoinSetup> setupAdsGold;
+    engine::Ref<engine::Button> btnBack;
+    engine::Ref<PlayerGoldUI> playerGoldUI;
+    engine::Ref<ShopScrollSnap> backgroundScroll;
+    /// The "SHOP" picture again, inside the screen: the game's HUD lies between it and the world.
+    engine::Ref<engine::Image> imageBackground;
+    /// The backgrounds on sale, in display order.
+    ShopItems backgroundItems;
+    std::shared_ptr<ListBackgroundConfig> listBackgroundConfig;
+    /// Folder of the item pictures among the resources.
+    std::string iconFolder = "textures/shop";
+
+    void Show() override;
+    /// Works out again which backgrounds the player owns (also on every in-game show).
+    virtual void UpdateItemBackgroundUnlock();
+    /// Makes the item the selected background (nothing for none).
+    virtual void SetSelectBackgroundItem(const std::shared_ptr<ShopItemScrollData>& item);
+    /// When the game scene has loaded: old stored names, then the items bought before their level.
+    virtual void CheckUpdateDataPlayer();
+    virtual void CheckPreUnlockShopBG();
+    /// Authoring: the items in the background list's order, level items 10 levels apart.
+    void FixBackgroundItems();
+    /// The items from a configuration file (JSON: shopItemOrder, items); false, with a log
+    /// line, when it is missing or malformed.
+    bool LoadItems(const std::string& path);
+
+    std::shared_ptr<ShopItemScrollData> FindItem(const std::string& name) const;
+    /// What a click on the item does (what its view's button runs).
+    void OnClickItem(const std::shared_ptr<ShopItemScrollData>& item);
+    /// Set by the authoring operation.
+    bool isChanged = false;
+
+    void Start() override;
+    /// Back from an ad closed early (which calls nothing back): the cards ask again.
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void Bind();
+    void UpdateItemBackground();
+    void RedrawItem(const ShopItemScrollData& item);
+    void LoadIcons();
+    void SwitchTab(const char* tab);
+    void OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item);
+    bool m_Bound = false;
+    RewardAds::Latch m_ItemAds;
+    std::set<std::string> m_MissingIcons;
+};
+
+} // namespace Kelvo
