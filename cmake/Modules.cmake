@@ -77,3 +77,5 @@ target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)
 
 # The in-game screen drives both boards, the backgrounds and the ads façade.
 target_link_libraries(kelvo_ui PUBLIC kelvo_ssp kelvo_services kelvo_trackingevent kelvo_backgrounds)
+# The popups pay gold with the coin effect and show it on gold displays (a static-library cycle).
+target_link_libraries(kelvo_ui PUBLIC kelvo_effects)
