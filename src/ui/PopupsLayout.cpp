@@ -229,14 +229,18 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->iconVibrateOn = on;
     s->iconVibrateOff = off;
 
-    auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 420});
+    auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 450});
     s->btnRestart = restart;
-    auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 250});
+    auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 275});
     s->btnShop = shop;
     // A quiet link at the foot: it leaves the game for the browser.
-    auto* privacy = UiBuild::Button(p.body, "BtnPrivacyPolicy", "Button.Icon", "");
-    Rect(&privacy->sceneObject()).Place({0.5f, 0}, {460, 90}, {0, 75});
-    if (auto* face = privacy->GetComponent<engine::Image>()) face->color = Color{1, 1, 1, 0};
+    auto* privacyObject = Node("BtnPrivacyPolicy", p.body);
+    Rect(privacyObject).Place({0.5f, 0}, {460, 90}, {0, 95});
+    // No face of its own: a clear image takes the press, no style paints it.
+    auto* hit = privacyObject->AddComponent<engine::Image>();
+    hit->color = Color::Clear();
+    hit->raycast = engine::Raycast::Stop;
+    auto* privacy = privacyObject->AddComponent<engine::Button>();
     auto* link = Words(&privacy->sceneObject(), "Caption", "Privacy Policy", "Text.Body", {0.5f, 0.5f}, {440, 70}, {0, 0});
     link->color = Color::FromHex("#2F5C9E");
     Shape(&privacy->sceneObject(), "Underline", {0.5f, 0.5f}, {270, 4}, {0, -30}, Color::FromHex("#2F5C9E"), 0);
@@ -315,6 +319,7 @@ ScreenConfirm* BuildConfirm(engine::SceneObject* root) {
     auto* text = Words(p.body, "TextContent", "Leave this bonus level?\nIt will be skipped.", "Text.Heading", {0.5f, 1},
                        {700, 220}, {0, -140});
     text->color = INK;
+    text->wrap = false;
     s->textContent = text;
     auto* yes = UiBuild::Button(p.body, "BtnYes", "Button.Danger", "Yes");
     Rect(&yes->sceneObject()).Place({0.5f, 0}, {300, 150}, {-170, 105});
