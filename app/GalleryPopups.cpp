@@ -23,8 +23,13 @@ int SavePopupStates(engine::App& app, Kelvo::UIGroup& ui, const std::function<vo
     }
     auto player = Pool::Get<PlayerSecret>();
     const PlayerSecret before = *player;
+    // The popups are seen over a plain level, its caption as the level shows it.
+    auto overLevel = [&] {
+        showInGame();
+        if (ScreenInGame* inGame = ui.ScreenInGame()) inGame->SetLevel(player->GetLevelModePlayInfo("NORMAL").level);
+    };
 
-    showInGame();
+    overLevel();
     player->isSoundOn = player->isVibrateOn = false;
     ui.ShowScreen(setting);
     app.RunSeconds(1.0);
@@ -32,7 +37,7 @@ int SavePopupStates(engine::App& app, Kelvo::UIGroup& ui, const std::function<vo
 
     // The gift paid, normal and doubled, while its coins are on their way.
     auto claim = [&](const char* name, engine::Button* button) {
-        showInGame();
+        overLevel();
         player->giftBox.progress = 3;
         ui.ShowScreen(gift);
         app.RunSeconds(0.6);

@@ -103,9 +103,9 @@ void DrawBossIcon(engine::Image* medal) {
     medal->gloss = 0.2f;
     medal->shadow = {Color{0, 0, 0, 0.3f}, {0, -10}, 14};
     engine::SceneObject* o = &medal->sceneObject();
-    auto* shaft = Shape(o, "Shaft", {0.5f, 0.5f}, {70, 120}, {0, -70}, Color::FromHex("#AEB8C8"), 14);
+    auto* shaft = Shape(o, "Shaft", {0.5f, 0.5f}, {62, 150}, {0, -78}, Color::FromHex("#AEB8C8"), 12);
     for (int i = 0; i < 3; ++i)
-        Shape(&shaft->sceneObject(), "Thread" + std::to_string(i), {0.5f, 0.5f}, {86, 14}, {0, 34.f - i * 34.f},
+        Shape(&shaft->sceneObject(), "Thread" + std::to_string(i), {0.5f, 0.5f}, {80, 14}, {0, 10.f - i * 30.f},
               Color::FromHex("#8893A6"), 7);
     auto* head = Shape(o, "Head", {0.5f, 0.5f}, {190, 190}, {0, 30}, Color::FromHex("#E6EBF2"), 0, engine::ImageShape::Circle);
     head->lipColor = Color::FromHex("#9EA9BB");
@@ -243,7 +243,6 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     auto* privacy = privacyObject->AddComponent<engine::Button>();
     auto* link = Words(&privacy->sceneObject(), "Caption", "Privacy Policy", "Text.Body", {0.5f, 0.5f}, {440, 70}, {0, 0});
     link->color = Color::FromHex("#2F5C9E");
-    Shape(&privacy->sceneObject(), "Underline", {0.5f, 0.5f}, {270, 4}, {0, -30}, Color::FromHex("#2F5C9E"), 0);
     s->btnPrivacyPolicy = privacy;
     return s;
 }
