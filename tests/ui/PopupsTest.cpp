@@ -26,11 +26,14 @@
 #include "ui/RewardAds.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
+#include "wsp/ListSpecialLevel.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Haptics.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -290,6 +293,27 @@ TEST_F(Popups, SkippingASpecialLevelMovesTheSpecialLevelsOnAndItIsNotOfferedAgai
         NewGame();
         EXPECT_FALSE(special->IsShow) << "the skipped level is not offered again";
     }
+}
+
+TEST_F(Popups, ASpecialLevelWithAnIconShowsItAtItsNativeSizeInPlaceOfTheDrawing) {
+    Boot(12);
+    ScreenSpecialLevel* special = UI()->ScreenSpecialLevel();
+    WSP::SpecialLevelConfig config;
+    config.icon = engine::Sprite::Create(std::make_shared<engine::Texture>(210, 150));
+    special->specialLevel = &config;
+    UI()->ShowScreen(special);
+    ASSERT_TRUE(Shown(special->iconLevel.Get()));
+    EXPECT_FALSE(special->iconFallback->activeInHierarchy());
+    EXPECT_EQ(special->iconLevel->sprite, config.icon);
+    auto* rect = special->iconLevel->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->size().x, 210);
+    EXPECT_FLOAT_EQ(rect->size().y, 150);
+
+    UI()->HideScreen(special, false);
+    special->specialLevel = nullptr;
+    UI()->ShowScreen(special);
+    EXPECT_FALSE(Shown(special->iconLevel.Get()));
+    EXPECT_TRUE(special->iconFallback->activeInHierarchy());
 }
 
 // ---------------------------------------------------------------- settings
