@@ -1,8 +1,10 @@
 #include "AutoPlayPopups.h"
 
+#include "core/Controllers.h"
 #include "core/Pool.h"
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
+#include "game/flow/GameController.h"
 #include "ui/UIGroup.h"
 
 #include "engine/core/SceneObject.h"
@@ -55,6 +57,9 @@ bool PlayPopups(Kelvo::UIGroup& ui, const PopupHands& hands) {
     ScreenInGame* inGame = ui.ScreenInGame();
     GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
     if (front != inGame || !gameplay || !gameplay->IsInGame() || gameplay->IsWin()) return false;
+    // Between a won level and the next the screen is in front again, but the box would only flash open and shut.
+    auto* game = Controllers::Get<GameController>();
+    if (!game || !game->IsLevelRunning()) return false;
     if (Pool::Get<PlayerSecret>()->giftBox.progress < ScreenInGame::GIFT_BOX_MAX || !Usable(inGame->giftBox.Get()))
         return false;
     // A tap that opened nothing (the box was busy) is tried again a little later, between moves.
