@@ -78,12 +78,14 @@ void ScreenGiftBox::OnClaimX2() {
     if (m_IsPaid || !IsShow) return;
     Push(TrackingEvent::ClaimGiftX2());
     engine::Ref<ScreenGiftBox> self(this);
-    const int serial = m_ShowSerial;
+    const int payCount = m_PayCount;
     // The buttons stay while the ad is out: one closed early calls nothing
     // back, and the player must still be able to take the gift.
-    RewardAds::Request(*this, m_Ads, [self, serial] {
-        // A reward after the normal claim, or for an earlier showing, pays nothing more.
-        if (!self || self->m_ShowSerial != serial || self->m_IsPaid) return;
+    RewardAds::Request(*this, m_Ads, [self, payCount] {
+        // Whatever was paid since the ad was asked for (the normal claim, an
+        // earlier reward) was this gift: a late reward pays nothing more. A
+        // screen swept away meanwhile still owes the gift the ad was watched for.
+        if (!self || self->m_PayCount != payCount) return;
         TrackingEvent::ShowRewardAdsPos pos;
         pos.position = ADS_POSITION;
         Push(pos);
@@ -95,6 +97,7 @@ void ScreenGiftBox::OnClaimX2() {
 
 void ScreenGiftBox::Pay(int gold) {
     m_IsPaid = true;
+    ++m_PayCount;
     numberGoldAdd = gold;
     SetButtonsActive(false);
     if (GamePlayGroup* gameplay = GamePlay())
@@ -111,7 +114,7 @@ void ScreenGiftBox::Pay(int gold) {
     auto finish = [self, serial] {
         if (self) self->FinishPay(serial);
     };
-    if (!effectCoinSetup) {
+    if (!effectCoinSetup || !IsShow) {
         EventRx<int>::SendEvent(EventList::GamePlay::UPDATE_PLAYER_GOLD, PlayerData()->gold);
         return finish();
     }

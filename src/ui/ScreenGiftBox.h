@@ -51,6 +51,8 @@ private:
 
     RewardAds::Latch m_Ads;
     int m_ShowSerial = 0;
+    /// Gifts paid so far; a reward pays only when none was paid since it was asked for.
+    int m_PayCount = 0;
     bool m_IsPaid = false;
     bool m_Finished = false;
     bool m_Bound = false;

@@ -201,6 +201,24 @@ TEST_F(Popups, AGiftIsPaidOnceWhateverIsTappedAndWhenTheAdAnswersLate) {
     rewards[1]();
     EXPECT_EQ(Player()->gold, 30);
     EXPECT_EQ(Player()->giftBox.count, 2);
+
+    // Swept away by the next level while the ad played: the watched ad still pays its gift, once.
+    world.Step(2.0);
+    Player()->giftBox.progress = 3;
+    UI()->ShowScreen(gift);
+    world.Step(0.5);
+    world.Click(gift->btnClaimX2.Get());
+    ASSERT_EQ(rewards.size(), 3u);
+    UI()->HideAllScreens();
+    rewards[2]();
+    EXPECT_EQ(Player()->gold, 50);
+    EXPECT_EQ(Player()->giftBox.progress, 0);
+    UI()->ShowScreen(gift);
+    world.Step(0.5);
+    rewards[2]();
+    world.Click(gift->btnClaimNormal.Get());
+    EXPECT_EQ(Player()->gold, 60) << "the next gift is the normal claim alone";
+    EXPECT_EQ(Player()->giftBox.count, 4);
 }
 
 TEST_F(Popups, TheGiftBoxClosesEvenWhenAnotherPayoutCutsItsCoinsOff) {
