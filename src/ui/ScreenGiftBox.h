@@ -18,6 +18,7 @@ class EffectCoinSetup;
 
 class ScreenGiftBox : public ScreenUI {
 public:
+    using ScreenUI::SetActive;
     static constexpr int GOLD_GIFT = 10;
     static constexpr const char* ADS_POSITION = "ads_gift_box";
 
