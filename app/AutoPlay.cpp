@@ -1,4 +1,5 @@
 #include "AutoPlay.h"
+#include "AutoPlayPopups.h"
 
 #include "core/Pool.h"
 #include "data/PlayerSecret.h"
@@ -363,6 +364,7 @@ int Driver::Run() {
             m_Run->won = true;
             m_Run->seconds = Now() - m_Run->startTime;
         }
+        if (PlayPopups(*ui, {[this](double s) { Wait(s); }, [this](const engine::Button* b) { return Click(b); }})) continue;
         if (ScreenUI* front = FrontPausingScreen(*ui)) {
             if (!HandleScreen(*front)) return 0;
             continue;

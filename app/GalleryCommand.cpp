@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "ShopGallery.h"
+#include "GalleryPopups.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -188,6 +189,7 @@ int RunGallery(const GalleryOptions& opts) {
 
     failures += SaveInGameStates(app, *ui, showInGame, save);
     failures += SaveShopStates(app, *ui, showInGame, save);
+    failures += SavePopupStates(app, *ui, showInGame, save);
 
     showInGame();
     if (toasts && toasts->Notify()) {

@@ -92,3 +92,6 @@ target_compile_definitions(kelvo_sheet PUBLIC KELVO_EDITOR_TOOLS=$<BOOL:${KELVO_
 # The shop: built with the rest of the UI, it pays through the coin effect.
 kelvo_module(kelvo_shop src/ui/shop kelvo_ui kelvo_effects kelvo_backgrounds kelvo_trackingevent)
 target_link_libraries(kelvo_ui PUBLIC kelvo_shop)
+
+# The popups pay gold with the coin effect and show it on gold displays (a static-library cycle).
+target_link_libraries(kelvo_ui PUBLIC kelvo_effects)

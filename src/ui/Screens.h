@@ -2,7 +2,12 @@
 // Every screen class of the game, one instance each under the UI group. The
 // screens' own content is built by the issues that bring each one; here they
 // carry what the framework and the UI controller call.
+#include "ui/ScreenBossLevel.h"
+#include "ui/ScreenConfirm.h"
+#include "ui/ScreenGiftBox.h"
 #include "ui/ScreenInGame.h"
+#include "ui/ScreenSetting.h"
+#include "ui/ScreenSpecialLevel.h"
 #include "ui/ScreenUI.h"
 #include "ui/shop/ScreenShop.h"
 
@@ -23,15 +28,6 @@ public:
 };
 
 class ScreenLevelLose : public ScreenUI {};
-class ScreenSetting : public ScreenUI {};
-class ScreenGiftBox : public ScreenUI {};
 class ScreenRewardUnlock : public ScreenUI {};
-class ScreenSpecialLevel : public ScreenUI {
-public:
-    /// The slot's level the popup offers, set before it shows; may be null.
-    const WSP::SpecialLevelConfig* specialLevel = nullptr;
-};
-class ScreenBossLevel : public ScreenUI {};
-class ScreenConfirm : public ScreenUI {};
 
 } // namespace Kelvo

@@ -3,6 +3,7 @@
 #include "ui/BannerAdsUI.h"
 #include "ui/EffectUI.h"
 #include "ui/InGameLayout.h"
+#include "ui/PopupsLayout.h"
 #include "ui/Screens.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -69,14 +70,14 @@ UIGroup* Build() {
 
     ShopLayout::Build(root);
 
-    FramedScreen<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1100});
-    FramedScreen<ScreenGiftBox>(root, "ScreenGiftBox", "Gift Box", {900, 1000});
-    FramedScreen<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", {900, 1000});
-    FramedScreen<ScreenBossLevel>(root, "ScreenBossLevel", "Boss Level", {900, 1000});
+    PopupsLayout::BuildSetting(root);
+    PopupsLayout::BuildGiftBox(root);
+    PopupsLayout::BuildSpecialLevel(root);
+    PopupsLayout::BuildBossLevel(root);
     FramedScreen<ScreenRewardUnlock>(root, "ScreenRewardUnlock", "New Reward", {900, 1000});
     FramedScreen<ScreenLevelWin>(root, "ScreenLevelWin", "Level Complete", {900, 1100});
     FramedScreen<ScreenLevelLose>(root, "ScreenLevelLose", "Level Failed", {900, 1000});
-    FramedScreen<ScreenConfirm>(root, "ScreenConfirm", "Confirm", {860, 700});
+    PopupsLayout::BuildConfirm(root);
 
     // The banner placeholder runs along the bottom; the ads controller sizes and shows it.
     auto* banner = Node("BannerAdsUI", root, false);

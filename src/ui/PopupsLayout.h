@@ -1,0 +1,25 @@
+#pragma once
+// The authored layouts of the popups between levels (bonus and special level,
+// gift box) and of settings and the confirmation question, built in code for a
+// 1080x1920 canvas. Each builds its screen, hidden, as the next child of `root`.
+namespace engine {
+class SceneObject;
+}
+
+namespace Kelvo {
+class ScreenBossLevel;
+class ScreenConfirm;
+class ScreenGiftBox;
+class ScreenSetting;
+class ScreenSpecialLevel;
+} // namespace Kelvo
+
+namespace Kelvo::PopupsLayout {
+
+ScreenSetting* BuildSetting(engine::SceneObject* root);
+ScreenGiftBox* BuildGiftBox(engine::SceneObject* root);
+ScreenSpecialLevel* BuildSpecialLevel(engine::SceneObject* root);
+ScreenBossLevel* BuildBossLevel(engine::SceneObject* root);
+ScreenConfirm* BuildConfirm(engine::SceneObject* root);
+
+} // namespace Kelvo::PopupsLayout

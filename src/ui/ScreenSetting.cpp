@@ -1,0 +1,101 @@
+#include "ui/ScreenSetting.h"
+
+#include "analytics/trackingevent/TrackingEvents.h"
+#include "core/Controllers.h"
+#include "core/EventController.h"
+#include "core/EventList.h"
+#include "core/Pool.h"
+#include "data/PlayerSecret.h"
+#include "effects/FeedbackPorts.h"
+#include "game/GamePlayGroup.h"
+#include "services/ServicesController.h"
+#include "ui/UIGroup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+
+namespace Kelvo {
+namespace {
+
+void Push(const AnalyticEvent& evt) {
+    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
+}
+
+void ShowOneOf(const engine::Ref<engine::Image>& on, const engine::Ref<engine::Image>& off, bool isOn) {
+    if (on) on->sceneObject().SetActive(isOn);
+    if (off) off->sceneObject().SetActive(!isOn);
+}
+
+} // namespace
+
+void ScreenSetting::Show() {
+    ScreenUI::Show();
+    ShowIcons();
+}
+
+void ScreenSetting::Start() {
+    if (m_Bound) return;
+    m_Bound = true;
+    engine::Ref<ScreenSetting> self(this);
+    SetEvent(btnClose.Get(), [self] {
+        if (self) self->Hide();
+    });
+    SetEvent(btnRestart.Get(), [self] {
+        if (self) self->OnRestart();
+    });
+    SetEvent(btnShop.Get(), [self] {
+        if (self) self->OnShop();
+    });
+    SetEvent(btnSound.Get(), [self] {
+        if (self) self->ToggleSound();
+    });
+    SetEvent(btnVibrate.Get(), [self] {
+        if (self) self->ToggleVibrate();
+    });
+    SetEvent(btnPrivacyPolicy.Get(), [self] {
+        if (self) self->OnPrivacyPolicy();
+    });
+}
+
+void ScreenSetting::ShowIcons() {
+    auto p = PlayerData();
+    ShowOneOf(iconSoundOn, iconSoundOff, p->isSoundOn);
+    ShowOneOf(iconVibrateOn, iconVibrateOff, p->isVibrateOn);
+}
+
+void ScreenSetting::OnRestart() {
+    // The failure pattern; the vibration group keeps quiet when vibration is off.
+    if (auto* vibration = Pool::Find<IVibrationGroup>()) vibration->PlayLose();
+    EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS, EventParam(Boxed(std::string("replay"))));
+    Push(TrackingEvent::ClickBtnReplay());
+}
+
+void ScreenSetting::OnShop() {
+    Push(TrackingEvent::ClickBtnShop());
+    UIGroup* ui = UI();
+    if (!ui) return;
+    // The shop lies below the popups: this one makes way for it.
+    ui->HideScreen(this, false);
+    ui->ShowScreen(ui->ScreenShop());
+}
+
+void ScreenSetting::ToggleSound() {
+    Push(TrackingEvent::ClickBtnSound());
+    if (GamePlayGroup* gameplay = GamePlay()) gameplay->SetPlayerData([](PlayerSecret& p) { p.isSoundOn = !p.isSoundOn; });
+    ShowIcons();
+}
+
+void ScreenSetting::ToggleVibrate() {
+    Push(TrackingEvent::ClickBtnVibrate());
+    if (GamePlayGroup* gameplay = GamePlay())
+        gameplay->SetPlayerData([](PlayerSecret& p) { p.isVibrateOn = !p.isVibrateOn; });
+    ShowIcons();
+}
+
+void ScreenSetting::OnPrivacyPolicy() {
+    if (auto* services = Controllers::Get<ServicesController>()) services->OpenPrivacyPolicyURL();
+    Push(TrackingEvent::ClickBtnPrivacy());
+}
+
+} // namespace Kelvo

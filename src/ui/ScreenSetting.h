@@ -1,0 +1,40 @@
+#pragma once
+// The settings popup: sound and vibration switches, restart, the shop and
+// the privacy policy.
+#include "ui/ScreenUI.h"
+
+namespace engine {
+class Image;
+}
+
+namespace Kelvo {
+
+class ScreenSetting : public ScreenUI {
+public:
+    engine::Ref<engine::Button> btnClose;
+    engine::Ref<engine::Button> btnRestart;
+    engine::Ref<engine::Button> btnShop;
+    engine::Ref<engine::Button> btnSound;
+    engine::Ref<engine::Image> iconSoundOn;
+    engine::Ref<engine::Image> iconSoundOff;
+    engine::Ref<engine::Button> btnVibrate;
+    engine::Ref<engine::Image> iconVibrateOn;
+    engine::Ref<engine::Image> iconVibrateOff;
+    engine::Ref<engine::Button> btnPrivacyPolicy;
+
+    /// The icons follow the player record.
+    void Show() override;
+    void Start() override;
+
+private:
+    void OnRestart();
+    void OnShop();
+    void ToggleSound();
+    void ToggleVibrate();
+    void OnPrivacyPolicy();
+    void ShowIcons();
+
+    bool m_Bound = false;
+};
+
+} // namespace Kelvo
