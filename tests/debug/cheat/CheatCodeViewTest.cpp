@@ -1,0 +1,93 @@
+// The panel as drawn with ImGui into an offscreen frame, and pressed through the
+// engine's pointer like a finger.
+#include "support/TestWorld.h"
+
+#include "core/Pool.h"
+#include "debug/cheat/CheatCode.h"
+#include "debug/cheat/CheatCodeView.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneObject.h"
+#include "engine/sdl/SdlPlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kelvo;
+
+namespace {
+
+constexpr int W = 540, H = 960;
+
+class CheatView : public ::testing::Test {
+protected:
+    TestWorld world;
+    engine::SdlPlatform* screen = nullptr;
+    CheatCode* panel = nullptr;
+
+    void SetUp() override {
+        Pool::ClearAll();
+        auto platform = engine::SdlPlatform::CreateOffscreen(W, H);
+        ASSERT_TRUE(platform);
+        screen = platform.get();
+        world.app().SetPlatform(std::move(platform));
+        auto* cam = engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        cam->backgroundColor = engine::Color::White();
+        panel = engine::SceneObject::Create("CheatCode")->AddComponent<CheatCode>();
+        panel->SetSettings(CheatSettings{5, 15, 0.15f, 1});
+        world.StepFrames(1);
+    }
+    int CountPixels(const std::function<bool(const engine::Color&)>& match, int step = 2) const {
+        int n = 0;
+        for (int y = 0; y < H; y += step)
+            for (int x = 0; x < W; x += step)
+                if (match(screen->ReadPixel(x, y))) ++n;
+        return n;
+    }
+    static bool IsCyan(const engine::Color& c) { return c.r < 0.3f && c.g > 0.8f && c.b > 0.8f; }
+    void Click(float x, float y) {
+        engine::Input::InjectPointerDown({x, y});
+        world.StepFrames(1);
+        engine::Input::InjectPointerUp({x, y});
+        world.StepFrames(2);
+    }
+};
+
+} // namespace
+
+TEST_F(CheatView, TheOpenPanelDimsTheGameAndShowsTheOpenDropDownsChoiceInCyan) {
+    const engine::Color closed = screen->ReadPixel(W / 2, H - 20);
+    EXPECT_GT(closed.r, 0.95f);
+
+    panel->AddCheatCodeButtonWithDropdown("Pick", nullptr, {"one", "two", "three"}, 1);
+    panel->searchText = "pick"; // the one entry, on the first row
+    panel->SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
+    world.StepFrames(1);
+    const engine::Color open = screen->ReadPixel(W / 2, H - 20);
+    EXPECT_NEAR(open.r, 0.5f, 0.06f) << "a half-transparent black overlay";
+    EXPECT_EQ(CountPixels(IsCyan), 0) << "closed drop-down: no list";
+
+    panel->GetCheatCodeParam("Pick")->dropdownParam->isOpen = true;
+    world.StepFrames(1);
+    EXPECT_GT(CountPixels(IsCyan), 10) << "the selected option is drawn in cyan";
+}
+
+TEST_F(CheatView, PressingCloseAtTheTopLeftHidesThePanelAfterTheFrame) {
+    panel->SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
+    world.StepFrames(1);
+    const int fs = CheatCodeView::FontSizeFor(W);
+    // Inside the "Close" button: ten font sizes wide, two high, after the window's padding.
+    Click(fs * 3.f, fs * 1.5f);
+    EXPECT_EQ(panel->state(), ShowCheatCodeState::Hide);
+    world.StepFrames(1);
+    EXPECT_GT(screen->ReadPixel(W / 2, H - 20).r, 0.95f) << "nothing of the panel is left on screen";
+}
+
+TEST_F(CheatView, ATapOutsideTheCodePromptClosesIt) {
+    panel->SetCheatCodeState(ShowCheatCodeState::ShowPasswordInput);
+    world.StepFrames(2);
+    Click(W / 2.f, H * 0.4f); // inside the prompt, at its centre
+    EXPECT_EQ(panel->state(), ShowCheatCodeState::ShowPasswordInput);
+    Click(W / 2.f, H - 40.f);
+    EXPECT_EQ(panel->state(), ShowCheatCodeState::Hide);
+}
