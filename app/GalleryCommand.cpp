@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "CheatGallery.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -235,6 +236,7 @@ int RunGallery(const GalleryOptions& opts) {
         std::fputs("kelvo: no services to show an ad with\n", stderr);
         ++failures;
     }
+    failures += SaveCheatPanelPictures(app, showInGame, save);
     return failures ? 4 : 0;
 }
 

@@ -178,6 +178,15 @@ void CheatCodeView::EnsureFont(int fontSize) {
     style.ScaleAllSizes(scale);
     style.ScrollbarSize = fontSize * 0.6f;
     style.WindowBorderSize = 0;
+    // Opaque controls: the game behind the overlay must not show through the labels.
+    style.Colors[ImGuiCol_Button] = ImVec4(0.16f, 0.33f, 0.62f, 1.f);
+    style.Colors[ImGuiCol_ButtonHovered] = ImVec4(0.22f, 0.44f, 0.80f, 1.f);
+    style.Colors[ImGuiCol_ButtonActive] = ImVec4(0.10f, 0.56f, 0.95f, 1.f);
+    style.Colors[ImGuiCol_FrameBg] = ImVec4(0.10f, 0.13f, 0.22f, 1.f);
+    style.Colors[ImGuiCol_FrameBgHovered] = ImVec4(0.14f, 0.19f, 0.32f, 1.f);
+    style.Colors[ImGuiCol_FrameBgActive] = ImVec4(0.18f, 0.25f, 0.40f, 1.f);
+    style.Colors[ImGuiCol_ChildBg] = ImVec4(0.06f, 0.08f, 0.14f, 1.f);
+    style.Colors[ImGuiCol_PopupBg] = ImVec4(0.06f, 0.08f, 0.14f, 1.f);
 }
 
 void CheatCodeView::BuildFrame() {
@@ -245,7 +254,7 @@ void CheatCodeView::DrawPanel(int width, int height) {
     if (SizedButton("Close", buttonH, buttonW)) m_CloseRequested = true;
     // The search sits at the top right: its label, then the field up to the edge.
     const float labelW = ImGui::CalcTextSize("Search").x;
-    const float fieldW = std::min(buttonW * 1.2f, width * 0.45f);
+    const float fieldW = std::min(buttonW * 1.2f, width * 0.38f);
     ImGui::SameLine(width - fieldW - labelW - ImGui::GetStyle().ItemSpacing.x - ImGui::GetStyle().WindowPadding.x);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Search");
@@ -298,7 +307,9 @@ void CheatCodeView::DrawPanel(int width, int height) {
             if (SizedButton((caption + "##pick").c_str(), buttonH, buttonW)) d.isOpen = !d.isOpen;
             if (d.isOpen) {
                 const float rows = std::min<float>(static_cast<float>(d.options.size()), 5.f);
-                ImGui::BeginChild("##options", ImVec2(buttonW * 1.6f, rows * buttonH * 0.75f + fs * 0.5f), true);
+                const ImGuiStyle& style = ImGui::GetStyle();
+                const float rowH = buttonH * 0.7f + style.ItemSpacing.y;
+                ImGui::BeginChild("##options", ImVec2(buttonW * 1.6f, rows * rowH + 2 * style.WindowPadding.y), true);
                 for (int k = 0; k < static_cast<int>(d.options.size()); ++k) {
                     const bool isSelected = k == d.value;
                     if (isSelected) ImGui::PushStyleColor(ImGuiCol_Text, CYAN);
