@@ -194,8 +194,12 @@ void CheatCodeView::BuildFrame() {
     if (!showing) {
         m_HasFrame = false;
         m_ReleaseNext = false;
+        m_WasShowing = false;
         return;
     }
+    // The tap that opened the panel is not also a press on what it opened over.
+    if (!m_WasShowing) m_IgnorePress = true;
+    m_WasShowing = true;
     const int width = std::max(1, engine::Screen::width), height = std::max(1, engine::Screen::height);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_Context);
@@ -214,6 +218,11 @@ void CheatCodeView::BuildFrame() {
     } else if (engine::Input::GetPointerDown() && !down) {
         down = true;
         m_ReleaseNext = true;
+    }
+    if (m_IgnorePress) {
+        down = false;
+        m_ReleaseNext = false;
+        if (!engine::Input::GetPointer()) m_IgnorePress = false; // the next press is a fresh one
     }
     io.MouseDown[0] = down;
 

@@ -91,3 +91,14 @@ TEST_F(CheatView, ATapOutsideTheCodePromptClosesIt) {
     Click(W / 2.f, H - 40.f);
     EXPECT_EQ(panel->state(), ShowCheatCodeState::Hide);
 }
+
+TEST_F(CheatView, TheQuickTapThatOpensThePromptIsNoTapOutsideIt) {
+    // Press and release inside one frame, as a fast click arrives from a window.
+    for (int i = 0; i < 15; ++i) {
+        engine::Input::InjectPointerDown({W - 5.f, 5.f});
+        engine::Input::InjectPointerUp({W - 5.f, 5.f});
+        world.StepFrames(1);
+    }
+    world.StepFrames(2);
+    EXPECT_EQ(panel->state(), ShowCheatCodeState::ShowPasswordInput);
+}
