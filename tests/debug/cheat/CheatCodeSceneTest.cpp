@@ -208,3 +208,36 @@ TEST_F(CheatScene, ResetKeepingTheAbTestEmptiesOnlyThePlayerRecord) {
     Boot();
     EXPECT_EQ(P().gold, 0);
 }
+
+TEST_F(CheatScene, SetLevelBossPlaysThatBossLevelNext) {
+    Boot();
+    Press("Set Level", "7");
+    world.StepFrames(2);
+    Press("Set Level Boss", "3");
+    world.StepFrames(2);
+    EXPECT_EQ(P().bossMode.level, 3);
+    EXPECT_EQ(P().bossMode.levelUnlock, 7) << "opened at the current normal level";
+    EXPECT_EQ(P().gameMode, std::string(GameMode::BOSS));
+}
+
+TEST_F(CheatScene, TheEditorArrowKeysStepTheLevelButNeverBelowOneNorPastAWin) {
+    Boot();
+    auto* controller = Controllers::Get<CheatCodeController>();
+    ASSERT_NE(controller, nullptr);
+    Press("Set Level", "2");
+    world.StepFrames(2);
+    controller->StepLevel(-1);
+    world.StepFrames(2);
+    controller->StepLevel(-1);
+    world.StepFrames(2);
+    EXPECT_EQ(NormalLevel(), 1);
+    controller->StepLevel(+1);
+    world.StepFrames(2);
+    EXPECT_EQ(NormalLevel(), 2);
+
+    Press("Set LEVEL_WIN");
+    ASSERT_TRUE(Pool::Get<GamePlayGroup>()->IsWin());
+    const int won = NormalLevel();
+    controller->StepLevel(+1);
+    EXPECT_EQ(NormalLevel(), won) << "no level up over a won level";
+}
