@@ -99,8 +99,13 @@ void CheatCode::AddCheatCodeButtonWithDropdown(const std::string& buttonText, st
 
 void CheatCode::AddCheatCodeFromObject(const std::string& className, std::vector<CheatField> fields,
                                        std::function<void()> onChange) {
+    // The whole earlier set goes, whatever values its labels showed then.
     dictionaryCheatCodeFromObject.erase(className);
-    AddCheatCodeButton("Toggle " + className + " Params", [this, className](CheatCodeParam& self) {
+    const std::string toggle = "Toggle " + className + " Params";
+    std::erase_if(m_CheatCodeParamList, [&](const CheatCodeParam& p) {
+        return StartsWith(p.buttonText, className + "/") || StartsWith(p.buttonText, toggle);
+    });
+    AddCheatCodeButton(toggle, [this, className](CheatCodeParam& self) {
         const bool shown = ToggleClassParam(className);
         self.buttonText = fmt::format("Toggle {0} Params: {1}", className, BoolText(shown));
     });

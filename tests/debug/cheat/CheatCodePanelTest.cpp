@@ -294,4 +294,11 @@ TEST_F(CheatPanel, ObjectEntriesEditTheLiveRecordAndToggleAsAGroup) {
     EXPECT_NE(panel->GetCheatCodeParam("Game/abVersion"), nullptr);
     EXPECT_EQ(panel->Entries().size(), all + 1);
     EXPECT_EQ(panel->Entries().back().buttonText.rfind("Game/", 0), 0u) << "brought back at the end";
+
+    // Added again (each opening does) after the record changed elsewhere: one entry per field.
+    Pool::Set<Game>(std::make_shared<Game>());
+    panel->AddCheatCodeFromObject("Game", CheatCodeController::GameFields(), nullptr);
+    EXPECT_EQ(panel->GetCheatCodeParam("Game/isHaveShop: True"), nullptr);
+    EXPECT_NE(panel->GetCheatCodeParam("Game/isHaveShop: False"), nullptr);
+    EXPECT_EQ(panel->Entries().size(), all + 1);
 }
