@@ -42,6 +42,11 @@ int SaveCheatPanelPictures(engine::App& app, const std::function<void()>& showIn
     }
     panel->searchText.clear();
     panel->SetCheatCodeState(ShowCheatCodeState::Hide);
+    // The log viewer that "Show Reporter" opens, with the frame-rate line over it.
+    panel->showReporter = panel->showFps = true;
+    app.RunSeconds(0.2);
+    save("CheatCode-Reporter");
+    panel->showReporter = panel->showFps = false;
     app.RunSeconds(0.1);
     return crash ? 0 : 1;
 }

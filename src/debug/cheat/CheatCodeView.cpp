@@ -381,12 +381,15 @@ void CheatCodeView::DrawReporter(int width, int height) {
             const ImVec4 color = bad ? ImVec4(1, 0.45f, 0.45f, 1) : l.type == "warning" ? ImVec4(1, 0.85f, 0.3f, 1) : ImVec4(1, 1, 1, 1);
             ImGui::TextColored(color, "%s %s", l.dateTime.c_str(), l.condition.c_str());
         }
+    // Follows the newest line unless the tester has scrolled back.
+    if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
     ImGui::End();
 }
 
 void CheatCodeView::DrawFps() {
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    // Bottom right: clear of the panel's own buttons and of the game's gold and level.
+    ImGui::SetNextWindowPos(ImGui::GetIO().DisplaySize, ImGuiCond_Always, ImVec2(1, 1));
     ImGui::SetNextWindowBgAlpha(0.4f);
     ImGui::Begin("##CheatCodeFps", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_AlwaysAutoResize |
