@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 
 #include <imgui.h>
+#include <imgui_internal.h> // ClearActiveID: a press that turns into a drag
 #include <imgui_stdlib.h>
 
 #ifdef KELVO_WITH_SDL
@@ -275,9 +276,14 @@ void CheatCodeView::DrawPanel(int width, int height) {
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(fs * 0.4f, buttonH * 0.2f));
     ImGui::BeginChild("##CheatCodeList", ImVec2(0, height * 0.9f), false, ImGuiWindowFlags_NoBackground);
-    // A finger drags the list; a mouse wheel scrolls it as well.
-    if (ImGui::IsWindowHovered() && ImGui::IsMouseDragging(0) && !ImGui::IsAnyItemActive())
-        ImGui::SetScrollY(ImGui::GetScrollY() - ImGui::GetIO().MouseDelta.y);
+    // A finger drags the list, even when it went down on an entry: past a short way the
+    // press becomes a drag and no longer clicks. A mouse wheel scrolls it as well.
+    const ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+        ImGui::IsMouseDragging(0, fs * 0.5f) && !io.WantTextInput) {
+        ImGui::SetScrollY(ImGui::GetScrollY() - io.MouseDelta.y);
+        if (ImGui::IsAnyItemActive()) ImGui::ClearActiveID();
+    }
 
     for (const CheatCodeParam* entry : m_Panel.VisibleEntries()) {
         const std::uint64_t id = entry->id;

@@ -102,3 +102,32 @@ TEST_F(CheatView, TheQuickTapThatOpensThePromptIsNoTapOutsideIt) {
     world.StepFrames(2);
     EXPECT_EQ(panel->state(), ShowCheatCodeState::ShowPasswordInput);
 }
+
+TEST_F(CheatView, AFingerDraggingTheListScrollsItWithoutPressingTheEntryItStartedOn) {
+    std::vector<int> pressed;
+    for (int i = 0; i < 40; ++i)
+        panel->AddCheatCodeButton("Entry " + std::to_string(100 + i), [&pressed, i](CheatCodeParam&) { pressed.push_back(i); });
+    panel->searchText = "entry";
+    panel->SetCheatCodeState(ShowCheatCodeState::ShowCheatCode);
+    world.StepFrames(2);
+    const float fs = static_cast<float>(CheatCodeView::FontSizeFor(W));
+    const engine::Vector2 onEntry{fs * 2, fs * 9}; // on the button of the third or fourth row
+
+    Click(onEntry.x, onEntry.y);
+    ASSERT_EQ(pressed.size(), 1u) << "a plain tap presses the entry";
+    const int before = pressed[0];
+
+    engine::Input::InjectPointerDown(onEntry);
+    world.StepFrames(1);
+    for (int step = 1; step <= 10; ++step) {
+        engine::Input::InjectPointerMove({onEntry.x, onEntry.y - step * fs * 1.5f});
+        world.StepFrames(1);
+    }
+    engine::Input::InjectPointerUp({onEntry.x, onEntry.y - 15 * fs});
+    world.StepFrames(2);
+    EXPECT_EQ(pressed.size(), 1u) << "the drag pressed nothing";
+
+    Click(onEntry.x, onEntry.y);
+    ASSERT_EQ(pressed.size(), 2u);
+    EXPECT_GT(pressed[1], before + 1) << "the list moved up under the finger";
+}
