@@ -1,5 +1,6 @@
 #pragma once
 // The entries of the cheat panel and the states it is drawn in.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,6 +38,7 @@ struct CheatCodeParam {
     std::string buttonText;
     std::vector<InputParam> inputParams;
     std::optional<DropdownParam> dropdownParam;
+    std::vector<std::any> extraParameters; ///< for callers of their own; the game sets none
 };
 
 } // namespace Kelvo

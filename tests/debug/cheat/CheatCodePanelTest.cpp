@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 using namespace Kelvo;
 
@@ -301,4 +302,17 @@ TEST_F(CheatPanel, ObjectEntriesEditTheLiveRecordAndToggleAsAGroup) {
     EXPECT_EQ(panel->GetCheatCodeParam("Game/isHaveShop: True"), nullptr);
     EXPECT_NE(panel->GetCheatCodeParam("Game/isHaveShop: False"), nullptr);
     EXPECT_EQ(panel->Entries().size(), all + 1);
+}
+
+TEST_F(CheatPanel, ForceCrashEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CheatCodeParam* crash = panel->GetCheatCodeParam("Force Crash!!!!!");
+    ASSERT_NE(crash, nullptr);
+    const auto id = crash->id;
+    EXPECT_EXIT(
+        {
+            panel->QueuePick(id, 2);
+            panel->RunQueuedActions();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
 }
