@@ -192,15 +192,15 @@ void CheatCodeView::EnsureFont(int fontSize) {
 
 void CheatCodeView::BuildFrame() {
     const bool showing = m_Panel.IsShowingAnything() || m_Panel.showFps;
+    // The tap that opened the panel is not also a press on what it opened over.
+    const bool interactive = m_Panel.IsShowingAnything();
+    if (interactive && !m_WasInteractive) m_IgnorePress = true;
+    m_WasInteractive = interactive;
     if (!showing) {
         m_HasFrame = false;
         m_ReleaseNext = false;
-        m_WasShowing = false;
         return;
     }
-    // The tap that opened the panel is not also a press on what it opened over.
-    if (!m_WasShowing) m_IgnorePress = true;
-    m_WasShowing = true;
     const int width = std::max(1, engine::Screen::width), height = std::max(1, engine::Screen::height);
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_Context);

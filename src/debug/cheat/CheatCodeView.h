@@ -41,7 +41,7 @@ private:
     bool m_HasFrame = false;
     bool m_Translated = false; ///< the draw data was moved into the play area already
     bool m_ReleaseNext = false;
-    bool m_WasShowing = false;
+    bool m_WasInteractive = false;
     bool m_IgnorePress = false; ///< a press held from before the panel showed
     bool m_PasswordEdited = false;
     bool m_CloseRequested = false;

@@ -93,14 +93,20 @@ TEST_F(CheatView, ATapOutsideTheCodePromptClosesIt) {
 }
 
 TEST_F(CheatView, TheQuickTapThatOpensThePromptIsNoTapOutsideIt) {
-    // Press and release inside one frame, as a fast click arrives from a window.
-    for (int i = 0; i < 15; ++i) {
-        engine::Input::InjectPointerDown({W - 5.f, 5.f});
-        engine::Input::InjectPointerUp({W - 5.f, 5.f});
+    for (bool fps : {false, true}) {
+        SCOPED_TRACE(fps ? "with the frame-rate line up" : "nothing up");
+        panel->showFps = fps;
+        panel->SetCheatCodeState(ShowCheatCodeState::Hide);
         world.StepFrames(1);
+        // Press and release inside one frame, as a fast click arrives from a window.
+        for (int i = 0; i < 15; ++i) {
+            engine::Input::InjectPointerDown({W - 5.f, 5.f});
+            engine::Input::InjectPointerUp({W - 5.f, 5.f});
+            world.StepFrames(1);
+        }
+        world.StepFrames(2);
+        EXPECT_EQ(panel->state(), ShowCheatCodeState::ShowPasswordInput);
     }
-    world.StepFrames(2);
-    EXPECT_EQ(panel->state(), ShowCheatCodeState::ShowPasswordInput);
 }
 
 TEST_F(CheatView, AFingerDraggingTheListScrollsItWithoutPressingTheEntryItStartedOn) {
