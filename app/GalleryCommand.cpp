@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "ShopGallery.h"
 #include "GalleryPopups.h"
+#include "CheatGallery.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -239,6 +240,7 @@ int RunGallery(const GalleryOptions& opts) {
         std::fputs("kelvo: no services to show an ad with\n", stderr);
         ++failures;
     }
+    failures += SaveCheatPanelPictures(app, showInGame, save);
     return failures ? 4 : 0;
 }
 

@@ -95,3 +95,21 @@ target_link_libraries(kelvo_ui PUBLIC kelvo_shop)
 
 # The popups pay gold with the coin effect and show it on gold displays (a static-library cycle).
 target_link_libraries(kelvo_ui PUBLIC kelvo_effects)
+
+# The cheat panel, drawn with Dear ImGui; the SDL_Renderer backend ships as a source file.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+kelvo_module(kelvo_cheat src/debug/cheat kelvo_game_flow kelvo_services kelvo_trackingevent PkgConfig::IMGUI)
+if(KELVO_WITH_SDL)
+  find_file(KELVO_IMGUI_SDLRENDERER imgui_impl_sdlrenderer.cpp
+    PATHS /usr/share/doc/libimgui-dev/examples/backends /usr/share/imgui/backends REQUIRED NO_DEFAULT_PATH)
+  target_sources(kelvo_cheat PRIVATE ${KELVO_IMGUI_SDLRENDERER})
+  # The backend's source includes its header by its bare name.
+  find_path(KELVO_IMGUI_BACKENDS_DIR imgui_impl_sdlrenderer.h PATHS ${IMGUI_INCLUDE_DIRS} PATH_SUFFIXES backends REQUIRED)
+  target_include_directories(kelvo_cheat PRIVATE ${KELVO_IMGUI_BACKENDS_DIR})
+  target_link_libraries(kelvo_cheat PUBLIC kelvo_engine_sdl)
+endif()
+option(KELVO_CHEAT_EDITOR "Editor build: the cheat panel opens without the code and the arrow keys change the level" OFF)
+if(KELVO_CHEAT_EDITOR)
+  target_compile_definitions(kelvo_cheat PUBLIC KELVO_CHEAT_EDITOR=1)
+endif()
+target_link_libraries(kelvo_game_scenes PUBLIC kelvo_cheat)

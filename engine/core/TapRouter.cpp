@@ -13,11 +13,19 @@ TapRouter::Layer& UiLayer() {
     static TapRouter::Layer layer;
     return layer;
 }
+TapRouter::Layer& OverlayLayer() {
+    static TapRouter::Layer layer;
+    return layer;
+}
 } // namespace
 
 void TapRouter::SetUiLayer(Layer layer) { UiLayer() = std::move(layer); }
 bool TapRouter::HasUiLayer() { return static_cast<bool>(UiLayer()); }
-void TapRouter::Reset() { UiLayer() = nullptr; }
+void TapRouter::SetOverlayLayer(Layer layer) { OverlayLayer() = std::move(layer); }
+void TapRouter::Reset() {
+    UiLayer() = nullptr;
+    OverlayLayer() = nullptr;
+}
 
 BoxCollider2D* TapRouter::PickWorld(Vector2 world) {
     BoxCollider2D* best = nullptr;
@@ -47,6 +55,7 @@ BoxCollider2D* TapRouter::PickWorld(Vector2 world) {
 
 TapRouter::Target TapRouter::Route(Vector2 screen) {
     // Copied so that a layer may replace itself while it handles the press.
+    if (Layer overlay = OverlayLayer(); overlay && overlay(screen)) return Target::Ui;
     if (Layer layer = UiLayer(); layer && layer(screen)) return Target::Ui;
     Camera* cam = Camera::main();
     if (!cam) return Target::None;

@@ -19,6 +19,9 @@ public:
     using Layer = std::function<bool(Vector2 screen)>;
     static void SetUiLayer(Layer layer);
     static bool HasUiLayer();
+    /// Sees a press before the UI layer: a debug panel drawn over everything
+    /// takes every press while it is open. Empty removes it.
+    static void SetOverlayLayer(Layer layer);
 
     /// Routes a press at a screen point: the UI layer, then the world box
     /// picked by PickWorld through the main camera. Calls OnPointerDown on

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
+#include "engine/sdl/SdlOverlay.h"
+
 #include "engine/sdl/SdlTextCache.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/sdl/SdlTextureCache.h"
@@ -71,6 +73,11 @@ void SdlBackend::RenderFrame(const std::vector<DrawItem>& items, Color clear, in
     }
     m_Clips.clear();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+    if (SdlOverlay* overlay = SdlOverlay::Current()) {
+        overlay->Draw(m_Renderer, view.w, view.h);
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderPresent(m_Renderer);
     m_Textures->EndFrame();
 }

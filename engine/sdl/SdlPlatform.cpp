@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/sdl/SdlOverlay.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -94,6 +96,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::CreateOffscreen(int w, int h) {
 
 SdlPlatform::~SdlPlatform() {
     m_Backend.reset(); // its textures belong to the renderer
+    if (SdlOverlay* overlay = SdlOverlay::Current(); overlay && m_Renderer) overlay->RendererClosing(m_Renderer);
     if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
     if (m_Window) SDL_DestroyWindow(m_Window);
     if (m_Surface) SDL_FreeSurface(m_Surface);
@@ -144,6 +147,7 @@ void SdlPlatform::PollEvents() {
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
+    if (SdlOverlay* overlay = SdlOverlay::Current(); overlay && overlay->HandleEvent(e)) return;
     switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: RequestQuit(); break;

@@ -12,6 +12,7 @@
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
 #include "core/ModuleController.h"
+#include "debug/cheat/CheatScene.h"
 #include "core/StaticObjectsContainer.h"
 #include "game/GamePlayGroup.h"
 #include "game/ResumeChecker.h"
@@ -136,6 +137,7 @@ void BuildControllerScene(engine::Scene&) {
         engine::SceneObject::Create("StaticControllers", &statics->transform());
     engine::SceneObject::Create("ModuleController")->AddComponent<ModuleController>();
     NotificationController::AddToControllerScene(root->transform());
+    AddCheatCode(root->transform());
 }
 
 void BuildGameScene(const SkinLook& look) {

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The cheat panel in a real window under Xvfb: fifteen clicks in the top-right
+# corner ask for the code, typing today's code opens the panel over the game,
+# and its "Close" button hides it again. The code is worked out here from the
+# build settings, as a tester's own tool would.
+set -euo pipefail
+kelvo=$1
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null || ! [ -x /usr/bin/import ]; then
+  echo "SKIP: Xvfb, xdotool or ImageMagick is missing"
+  exit 77
+fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+export SDL_AUDIODRIVER=dummy
+
+code=$(python3 - "$root/assets/config/build_settings.json" <<'PY'
+import json, sys, time
+offset = json.load(open(sys.argv[1]))["cheatCodeOffset"]
+M = (1 << 64) - 1
+state = ((int(time.time()) // 86400) * 24 + offset) & M
+def draw():
+    global state
+    state = (state + 0x9E3779B97F4A7C15) & M
+    z = state
+    z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & M
+    z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & M
+    return z ^ (z >> 31)
+limit = M - M % 1000000
+d = draw()
+while d >= limit:
+    d = draw()
+print("%06d" % (d % 1000000))
+PY
+)
+
+cat > "$work/run.sh" <<INNER
+set -e
+"$kelvo" play --level 2 --data-dir "$work/data" > "$work/game.log" 2>&1 &
+game=\$!
+for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
+sleep 1.5
+/usr/bin/import -window root "$work/closed.png"
+for i in \$(seq 1 15); do xdotool mousemove 530 10 click 1; sleep 0.15; done
+sleep 0.5
+/usr/bin/import -window root "$work/prompt.png"
+xdotool type --delay 120 "$code"
+sleep 1
+/usr/bin/import -window root "$work/open.png"
+# "Close" at the top left: ten font sizes wide (540 / 27 = 20 pixels) and two high.
+xdotool mousemove 60 30 click 1
+sleep 1
+/usr/bin/import -window root "$work/after.png"
+kill -TERM \$game
+wait \$game || true
+cp "$work/game.log" "${KELVO_KEEP_SHOTS:-$work}/" 2>/dev/null || true
+INNER
+xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
+[ -n "${KELVO_KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KELVO_KEEP_SHOTS"/
+
+# The prompt is a dark box at 40% of the height; the open panel dims the whole frame.
+mean() { /usr/bin/convert "$1" -crop "$2" -colorspace Gray -format "%[fx:mean]" info:; }
+promptBox=$(mean "$work/prompt.png" 300x20+120+300)
+closedBox=$(mean "$work/closed.png" 300x20+120+300)
+closedAll=$(mean "$work/closed.png" 540x960+0+0)
+openAll=$(mean "$work/open.png" 540x960+0+0)
+afterAll=$(mean "$work/after.png" 540x960+0+0)
+echo "prompt area $closedBox -> $promptBox; frame $closedAll -> open $openAll -> closed $afterAll"
+python3 - "$closedBox" "$promptBox" "$closedAll" "$openAll" "$afterAll" <<'PY' || { cat "$work/game.log"; exit 1; }
+import sys
+closed_box, prompt_box, closed, opened, after = map(float, sys.argv[1:])
+ok = True
+if abs(prompt_box - closed_box) < 0.02: print("FAIL: no code prompt after fifteen corner clicks"); ok = False
+if not opened < closed * 0.8: print("FAIL: the typed code did not open the dimmed panel"); ok = False
+if not abs(after - closed) < closed * 0.15: print("FAIL: Close did not hide the panel"); ok = False
+sys.exit(0 if ok else 1)
+PY
+echo "1 passed, 0 failed"
