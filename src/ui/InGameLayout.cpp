@@ -221,17 +221,17 @@ void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
 /// The move count with par under the caption, and the hint button at the top left.
 void BuildAssist(engine::SceneObject* screen, ScreenInGame& s) {
     auto* assist = screen->AddComponent<PlayAssist>();
-    auto* par = PlacedLabel(screen, "TextPar", "Moves 0", "Text.Booster", {0.5f, 1}, {420, 54}, {-10, -178});
-    par->fontSize = 40;
+    auto* par = PlacedLabel(screen, "TextPar", "Moves 0", "Text.Level", {0.5f, 1}, {420, 56}, {-10, -176});
+    par->fontSize = 42;
     assist->textPar = par;
-    assist->btnHint = IconButton(screen, "BtnHint", "?", {0, 1}, {96, -98});
+    assist->btnHint = IconButton(screen, "BtnHint", "?", {0, 1}, {130, -410}, 120);
     s.assist = assist;
 }
 
 /// "COMBO x{0}" over a bar that empties as the time for the next completion runs out.
 void BuildCombo(engine::SceneObject* screen, ScreenInGame& s) {
     auto* slot = Node("ComboSlot", screen);
-    Rect(slot).Place({0.5f, 1}, {520, 110}, {0, -272});
+    Rect(slot).Place({0.5f, 1}, {520, 110}, {0, -300});
     auto* widget = Node("ComboCounter", slot, false);
     auto* combo = widget->AddComponent<ComboCounter>();
     UiBuild::Panel(widget, "Panel.Flash");
@@ -240,7 +240,7 @@ void BuildCombo(engine::SceneObject* screen, ScreenInGame& s) {
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->fillAmount = 1;
     combo->imageFill = fill;
-    auto* text = PlacedLabel(widget, "Text", "COMBO x2", "Text.Flash", {0.5f, 1}, {480, 70}, {0, -8});
+    auto* text = PlacedLabel(widget, "Text", "COMBO x2", "Text.Flash", {0.5f, 1}, {480, 64}, {0, -44});
     combo->textInfo = text;
     auto* flash = Shape(widget, "Flash", {0.5f, 0.5f}, {520, 110}, {0, 0}, engine::Color{1, 1, 1, 1}, 24);
     flash->sceneObject().SetActive(false);

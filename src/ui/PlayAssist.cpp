@@ -230,6 +230,14 @@ void PlayAssist::LightHint(WSP::Tube* from, WSP::Tube* to) {
     SetMarker(from, true);
     SetMarker(to, true);
     m_Lit = {engine::Ref<WSP::Tube>(from), engine::Ref<WSP::Tube>(to)};
+    if (from->hintTrue) {
+        engine::Transform& marker = from->hintTrue->transform();
+        m_SourceMarkerAt = marker.localPosition;
+        engine::Sequence bob = engine::Tweens::CreateSequence();
+        bob.Append(engine::Tweens::PunchPosition(marker, {0, 0.35f, 0}, 0.8f, 2, 0.5f));
+        bob.AppendInterval(0.3f);
+        bob.SetLoops(-1).SetId(TWEEN_HINT_SOURCE).SetTarget(&sceneObject());
+    }
     WSP::WaterSortPuzzle* board = Board();
     m_LitSelection = board ? board->currentBall : nullptr;
     m_LitHistory = board ? board->moveHistory.listMove.size() : 0;
@@ -243,6 +251,9 @@ std::vector<WSP::Tube*> PlayAssist::litTubes() const {
 }
 
 void PlayAssist::ClearHint() {
+    engine::Tweens::Kill(TWEEN_HINT_SOURCE, false);
+    if (!m_Lit.empty() && m_Lit.front() && m_Lit.front()->hintTrue)
+        m_Lit.front()->hintTrue->transform().localPosition = m_SourceMarkerAt;
     for (auto& t : m_Lit) SetMarker(t.Get(), false);
     m_Lit.clear();
     m_LitSelection = nullptr;
@@ -261,6 +272,7 @@ void PlayAssist::OnDestroy() {
     m_MoveSubscription.Dispose();
     m_UndoSubscription.Dispose();
     engine::Tweens::Kill(TWEEN_PULSE, false);
+    engine::Tweens::Kill(TWEEN_HINT_SOURCE, false);
 }
 
 } // namespace Kelvo

@@ -35,6 +35,8 @@ public:
     static constexpr const char* EVENT_HINT_USED = "hint_used";
     static constexpr const char* EVENT_DEAD_END = "dead_end";
     static constexpr const char* TWEEN_PULSE = "TWEEN_DEAD_END_PULSE";
+    /// The source's marker bobs, so the lit pair reads as from-and-to.
+    static constexpr const char* TWEEN_HINT_SOURCE = "TWEEN_HINT_SOURCE";
 
     // ---- authored
     engine::Ref<engine::Text> textPar;
@@ -90,6 +92,7 @@ private:
     /// What the board looked like when the hint was lit: the next tap changes one of them.
     const WSP::Ball* m_LitSelection = nullptr;
     size_t m_LitHistory = 0;
+    engine::Vector3 m_SourceMarkerAt;
     bool m_DeadEndShown = false;
     Subscription m_MoveSubscription;
     Subscription m_UndoSubscription;
