@@ -82,16 +82,16 @@ void PlayAssist::OnLevelShown() {
     ClearHint();
     StopPulse();
     m_DeadEndShown = false;
-    const bool wsp = IsBallSort();
-    SetActive(textPar ? &textPar->sceneObject() : nullptr, wsp);
-    SetActive(btnHint ? &btnHint->sceneObject() : nullptr, wsp);
+    // With the any-colour rule on the solver's answers would be wrong: no help then.
+    WSP::BoardSnapshot snap;
+    if (IsBallSort()) snap = WSP::SnapshotBoard(*Board());
+    SetActive(textPar ? &textPar->sceneObject() : nullptr, snap.valid);
+    SetActive(btnHint ? &btnHint->sceneObject() : nullptr, snap.valid);
     if (btnHint) btnHint->SetInteractable(true);
     RefreshPar();
-    if (!wsp) return;
+    if (!snap.valid) return;
     // Par is the level as dealt, so a restart with a grown bonus tube still
     // counts the tube it starts with.
-    WSP::BoardSnapshot snap = WSP::SnapshotBoard(*Board());
-    if (!snap.valid) return;
     engine::Ref<PlayAssist> self(this);
     m_Analysis->AskExact(BoardAnalysis::Par, snap.position, snap.count, {40'000'000, size_t{256} << 20, solveSeconds * 4},
                          [self](const S::ExactResult& r) {

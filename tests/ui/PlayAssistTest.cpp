@@ -4,6 +4,8 @@
 #include "support/TestWorld.h"
 
 #include "core/EventController.h"
+#include "core/EventList.h"
+#include "core/EventRx.h"
 #include "core/Pool.h"
 #include "data/DataController.h"
 #include "data/Game.h"
@@ -202,4 +204,22 @@ TEST_F(Assist, TheComboWidgetIsTheScreensAndCountsCompletions) {
     Screen()->OnNewTubeComplete();
     EXPECT_TRUE(combo->sceneObject().activeInHierarchy());
     EXPECT_EQ(combo->textInfo->text, "COMBO x2");
+    // An undo stops its clock until the next move.
+    EventRx<std::string>::SendEvent(EventList::GamePlay::UNDO_MOVE, "");
+    EXPECT_TRUE(combo->isFreeze);
+    EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_BALL_MOVE, "");
+    EXPECT_FALSE(combo->isFreeze);
+}
+
+TEST_F(Assist, AnswersOnTheirWayWhenTheHelpIsDestroyedAreDropped) {
+    Play(TRAP);
+    world.Click(Help()->btnHint.Get());
+    ASSERT_TRUE(Help()->IsThinking());
+    engine::SceneObject::Destroy(Help());
+    for (int i = 0; i < 100; ++i) {
+        world.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(Screen()->assist.Get(), nullptr);
+    for (WSP::Tube* t : Board()->listTube) EXPECT_FALSE(Lit(t)) << "no hint lands after the help is gone";
 }

@@ -3,7 +3,8 @@
 // ball may be any colour it could still be, so a move is only suggested when
 // it keeps a win within reach whatever the hidden balls turn out to be: for
 // every way of colouring them that fits the colour counts and under which the
-// board can be won now, the board after the move can still be won. Among
+// board can be won now (and is not won already: the game would be over), the
+// board after the move can still be won. Among
 // those moves the one with the fewest moves left in the worst case goes.
 // Following the suggestion after every move therefore never loses a level the
 // player could still win.
