@@ -269,6 +269,8 @@ void PlayAssist::Update() {
 
 void PlayAssist::OnDestroy() {
     m_Analysis->ForgetAll();
+    // Markers are the board's: none stays lit for a help that is gone.
+    ClearHint();
     m_MoveSubscription.Dispose();
     m_UndoSubscription.Dispose();
     engine::Tweens::Kill(TWEEN_PULSE, false);

@@ -1,6 +1,7 @@
 #include "wsp/solver/Hint.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -99,6 +100,17 @@ std::vector<ExactPosition> Colourings(const ExactPosition& position, size_t cap,
 
 HintResult FindHint(const ExactPosition& position, MoveCount count, const HintLimits& limits, std::stop_token stop) {
     HintResult result;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    // Each solve gets what is left of the search's time; none left reads as Unknown.
+    auto solve = [&](const ExactPosition& p) {
+        ExactBudget budget = limits.budget;
+        if (limits.budget.maxSeconds > 0) {
+            budget.maxSeconds = limits.budget.maxSeconds - std::chrono::duration<double>(Clock::now() - start).count();
+            if (budget.maxSeconds <= 0) return ExactResult{};
+        }
+        return SolveExact(p, count, budget, stop);
+    };
     if (IsWon(position)) {
         result.outcome = HintOutcome::Won;
         return result;
@@ -116,7 +128,7 @@ HintResult FindHint(const ExactPosition& position, MoveCount count, const HintLi
     for (const ExactPosition& p : colourings) {
         // The game ends on a won board, so the player knows this is not one.
         if (IsWon(p)) continue;
-        const ExactResult r = SolveExact(p, count, limits.budget, stop);
+        const ExactResult r = solve(p);
         if (r.outcome == ExactOutcome::Unknown) return result;
         if (r.outcome != ExactOutcome::Solved) continue;
         winnable.push_back(&p);
@@ -149,8 +161,10 @@ HintResult FindHint(const ExactPosition& position, MoveCount count, const HintLi
                 ApplyMove(after, m, count);
                 int left = 0;
                 if (!IsWon(after)) {
-                    const ExactResult r = SolveExact(after, count, limits.budget, stop);
-                    if (r.outcome == ExactOutcome::Unknown && stop.stop_requested()) return HintResult{};
+                    const ExactResult r = solve(after);
+                    if (r.outcome == ExactOutcome::Unknown && r.stop != ExactStop::StateLimit &&
+                        r.stop != ExactStop::MemoryLimit)
+                        return HintResult{}; // stopped or out of time
                     if (r.outcome != ExactOutcome::Solved) {
                         safe = false;
                         break;

@@ -37,8 +37,9 @@ struct HintResult {
 
 struct HintLimits {
     /// Colourings looked at; more than this answers Unknown.
-    size_t maxColourings = 24;
-    /// For each exact solve.
+    size_t maxColourings = 64;
+    /// For each exact solve; its seconds are the whole search's (0: none),
+    /// past which the answer is Unknown.
     ExactBudget budget{4'000'000, size_t{96} << 20, 0};
 };
 
