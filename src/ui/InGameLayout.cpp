@@ -224,7 +224,10 @@ void BuildAssist(engine::SceneObject* screen, ScreenInGame& s) {
     auto* par = PlacedLabel(screen, "TextPar", "Moves 0", "Text.Level", {0.5f, 1}, {420, 56}, {-10, -176});
     par->fontSize = 42;
     assist->textPar = par;
-    assist->btnHint = IconButton(screen, "BtnHint", "?", {0, 1}, {130, -410}, 120);
+    // A word, not a glyph: a question mark is what a hidden ball shows.
+    auto* hint = IconButton(screen, "BtnHint", "Hint", {0, 1}, {130, -410}, 120);
+    if (hint->label) hint->label->fontSize = 36;
+    assist->btnHint = hint;
     s.assist = assist;
 }
 
