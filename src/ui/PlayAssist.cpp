@@ -75,6 +75,22 @@ void PlayAssist::Start() {
 }
 
 void PlayAssist::OnLevelShown() {
+    if (!IsBallSort()) {
+        // A screw-sort level in between: the ball board it swapped from is kept, and so is what is known of it.
+        SetActive(textPar ? &textPar->sceneObject() : nullptr, false);
+        SetActive(btnHint ? &btnHint->sceneObject() : nullptr, false);
+        ClearHint();
+        StopPulse();
+        return;
+    }
+    WSP::WaterSortPuzzle* board = Board();
+    if (m_LevelObject && m_LevelObject.Get() == board->m_LevelObject.Get()) {
+        SetActive(textPar ? &textPar->sceneObject() : nullptr, true);
+        SetActive(btnHint ? &btnHint->sceneObject() : nullptr, true);
+        RefreshPar();
+        return;
+    }
+    m_LevelObject = board->m_LevelObject;
     m_Analysis->ForgetAll();
     m_Moves = 0;
     m_Par.reset();
@@ -83,13 +99,15 @@ void PlayAssist::OnLevelShown() {
     StopPulse();
     m_DeadEndShown = false;
     // With the any-colour rule on the solver's answers would be wrong: no help then.
-    WSP::BoardSnapshot snap;
-    if (IsBallSort()) snap = WSP::SnapshotBoard(*Board());
+    WSP::BoardSnapshot snap = WSP::SnapshotBoard(*board);
     SetActive(textPar ? &textPar->sceneObject() : nullptr, snap.valid);
     SetActive(btnHint ? &btnHint->sceneObject() : nullptr, snap.valid);
     if (btnHint) btnHint->SetInteractable(true);
     RefreshPar();
-    if (!snap.valid) return;
+    if (!snap.valid) {
+        m_LevelObject = {};
+        return;
+    }
     // Par is the level as dealt, so a restart with a grown bonus tube still
     // counts the tube it starts with.
     engine::Ref<PlayAssist> self(this);

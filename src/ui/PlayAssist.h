@@ -49,7 +49,8 @@ public:
     PlayAssist();
     ~PlayAssist() override;
 
-    /// A level was shown: forget everything about the last one, ask for par.
+    /// The screen was shown: on a new board forget everything about the last
+    /// one and ask for par; the same board (a mode swap back) keeps its count.
     void OnLevelShown();
     /// The level number analytics report.
     void SetLevel(int level) { m_Level = level; }
@@ -84,6 +85,8 @@ private:
     void RefreshPar();
 
     std::unique_ptr<WSP::BoardAnalysis> m_Analysis;
+    /// The level object the count and par belong to.
+    engine::Ref<engine::SceneObject> m_LevelObject;
     int m_Level = 0;
     int m_Moves = 0;
     std::optional<int> m_Par;

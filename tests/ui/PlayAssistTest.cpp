@@ -128,6 +128,10 @@ TEST_F(Assist, ParShowsWhenReadyBesideTheMovesMade) {
     EXPECT_EQ(Help()->textPar->text, "0 / par 8");
     Move(0, 3);
     EXPECT_EQ(Help()->textPar->text, "1 / par 8");
+    // Shown again over the same board (a swap back from a bonus level): the count stays.
+    UI()->ShowScreen(Screen());
+    world.StepFrames(2);
+    EXPECT_EQ(Help()->textPar->text, "1 / par 8");
 
     // A later level's par replaces the earlier one even while that is still on its way.
     Play(TRAP);
