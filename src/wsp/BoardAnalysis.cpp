@@ -44,6 +44,8 @@ struct BoardAnalysis::Shared {
     std::array<std::atomic<int>, KIND_COUNT> generation{};
     std::array<std::stop_source, KIND_COUNT> stops;
     std::array<bool, KIND_COUNT> pending{};
+    /// Main thread only.
+    std::array<std::function<void(const std::any&)>, KIND_COUNT> deliver;
 };
 
 BoardAnalysis::BoardAnalysis() : m_Shared(std::make_shared<Shared>()) {}
@@ -61,6 +63,7 @@ void BoardAnalysis::Forget(Kind kind) {
     ++m_Shared->generation[kind];
     m_Shared->stops[kind].request_stop();
     m_Shared->pending[kind] = false;
+    m_Shared->deliver[kind] = nullptr;
 }
 
 void BoardAnalysis::ForgetAll() {
@@ -69,23 +72,27 @@ void BoardAnalysis::ForgetAll() {
 
 bool BoardAnalysis::IsPending(Kind kind) const { return m_Shared->pending[kind]; }
 
-void BoardAnalysis::Start(Kind kind, std::function<std::function<void()>(std::stop_token)> work) {
+void BoardAnalysis::Start(Kind kind, std::function<std::any(std::stop_token)> work,
+                          std::function<void(const std::any&)> deliver) {
     Reap();
     Forget(kind);
     m_Shared->stops[kind] = std::stop_source();
     m_Shared->pending[kind] = true;
+    m_Shared->deliver[kind] = std::move(deliver);
     const int generation = m_Shared->generation[kind].load();
     std::weak_ptr<Shared> weak = m_Shared;
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::stop_token token = m_Shared->stops[kind].get_token();
     std::jthread thread([work = std::move(work), weak, kind, generation, finished, token](std::stop_token) {
-        std::function<void()> deliver = work(token);
+        std::any result = work(token);
         if (!token.stop_requested())
-            engine::Dispatcher::Post([weak, kind, generation, deliver = std::move(deliver)] {
+            engine::Dispatcher::Post([weak, kind, generation, result = std::move(result)] {
                 auto shared = weak.lock();
                 if (!shared || shared->generation[kind].load() != generation) return;
                 shared->pending[kind] = false;
-                deliver();
+                auto deliver = std::move(shared->deliver[kind]);
+                shared->deliver[kind] = nullptr;
+                if (deliver) deliver(result);
             });
         finished->store(true);
     });
@@ -94,18 +101,22 @@ void BoardAnalysis::Start(Kind kind, std::function<std::function<void()>(std::st
 
 void BoardAnalysis::AskExact(Kind kind, Solver::ExactPosition position, Solver::MoveCount count,
                              Solver::ExactBudget budget, std::function<void(const Solver::ExactResult&)> done) {
-    Start(kind, [position = std::move(position), count, budget, done = std::move(done)](std::stop_token stop) {
-        Solver::ExactResult r = Solver::SolveExact(position, count, budget, stop);
-        return std::function<void()>([done, r = std::move(r)] { done(r); });
-    });
+    Start(
+        kind,
+        [position = std::move(position), count, budget](std::stop_token stop) {
+            return std::any(Solver::SolveExact(position, count, budget, stop));
+        },
+        [done = std::move(done)](const std::any& r) { done(std::any_cast<const Solver::ExactResult&>(r)); });
 }
 
 void BoardAnalysis::AskHint(Solver::ExactPosition position, Solver::MoveCount count, Solver::HintLimits limits,
                             std::function<void(const Solver::HintResult&)> done) {
-    Start(Hint, [position = std::move(position), count, limits, done = std::move(done)](std::stop_token stop) {
-        Solver::HintResult r = Solver::FindHint(position, count, limits, stop);
-        return std::function<void()>([done, r] { done(r); });
-    });
+    Start(
+        Hint,
+        [position = std::move(position), count, limits](std::stop_token stop) {
+            return std::any(Solver::FindHint(position, count, limits, stop));
+        },
+        [done = std::move(done)](const std::any& r) { done(std::any_cast<const Solver::HintResult&>(r)); });
 }
 
 } // namespace Kelvo::WSP

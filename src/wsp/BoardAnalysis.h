@@ -8,6 +8,7 @@
 #include "wsp/solver/Exact.h"
 #include "wsp/solver/Hint.h"
 
+#include <any>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -56,7 +57,9 @@ public:
 
 private:
     struct Shared;
-    void Start(Kind kind, std::function<std::function<void()>(std::stop_token)> work);
+    /// `work` runs on the worker and holds plain data only; `deliver` stays on
+    /// the main thread (it holds the caller's handles, which are not the worker's to drop).
+    void Start(Kind kind, std::function<std::any(std::stop_token)> work, std::function<void(const std::any&)> deliver);
     /// Joins the workers that have finished; never waits on a running one.
     void Reap();
 
