@@ -98,6 +98,7 @@ void PlayAssist::OnLevelShown() {
     ClearHint();
     StopPulse();
     m_DeadEndShown = false;
+    m_DeadBoard.reset();
     // With the any-colour rule on the solver's answers would be wrong: no help then.
     WSP::BoardSnapshot snap = WSP::SnapshotBoard(*board);
     SetActive(textPar ? &textPar->sceneObject() : nullptr, snap.valid);
@@ -139,6 +140,10 @@ void PlayAssist::OnMoveMade() {
     ++m_Moves;
     RefreshPar();
     ClearHint();
+    // Every move is a new board: a lost one is told again.
+    m_DeadEndShown = false;
+    m_DeadBoard.reset();
+    StopPulse();
     CheckDeadEnd();
 }
 
@@ -147,6 +152,7 @@ void PlayAssist::OnUndo() {
     ClearHint();
     StopPulse();
     m_DeadEndShown = false;
+    m_DeadBoard.reset();
     m_Analysis->Forget(BoardAnalysis::Hint);
     if (btnHint) btnHint->SetInteractable(true);
     // The undo moves the balls in the board's model right after this event:
@@ -180,6 +186,8 @@ void PlayAssist::CheckDeadEnd() {
 void PlayAssist::ShowDeadEnd() {
     if (m_DeadEndShown) return;
     m_DeadEndShown = true;
+    if (WSP::WaterSortPuzzle* board = Board(); board && board->IsActive())
+        m_DeadBoard = std::make_unique<WSP::BoardSnapshot>(WSP::SnapshotBoard(*board));
     if (auto* services = Services()) services->PushEvent(EVENT_DEAD_END, static_cast<float>(m_Level));
     if (ToastGroup* toasts = Pool::Get<ToastGroup>())
         if (ToastNotify* notify = toasts->Notify()) notify->SetContent(TEXT_DEAD_END).Show();
@@ -259,6 +267,7 @@ void PlayAssist::LightHint(WSP::Tube* from, WSP::Tube* to) {
     WSP::WaterSortPuzzle* board = Board();
     m_LitSelection = board ? board->currentBall : nullptr;
     m_LitHistory = board ? board->moveHistory.listMove.size() : 0;
+    m_LitBoard = board ? std::make_unique<WSP::BoardSnapshot>(WSP::SnapshotBoard(*board)) : nullptr;
 }
 
 std::vector<WSP::Tube*> PlayAssist::litTubes() const {
@@ -275,14 +284,25 @@ void PlayAssist::ClearHint() {
     for (auto& t : m_Lit) SetMarker(t.Get(), false);
     m_Lit.clear();
     m_LitSelection = nullptr;
+    m_LitBoard.reset();
 }
 
 void PlayAssist::Update() {
-    if (m_Lit.empty()) return;
+    if (m_Lit.empty() && !m_DeadBoard) return;
+    WSP::WaterSortPuzzle* board = Board();
+    if (!board || !board->IsActive()) return;
     // The next tap that does anything lifts, drops or returns a ball: either
     // the selection or the history changes, and the hint has served.
-    WSP::WaterSortPuzzle* board = Board();
-    if (!board || board->currentBall != m_LitSelection || board->moveHistory.listMove.size() != m_LitHistory) ClearHint();
+    if (!m_Lit.empty() && (board->currentBall != m_LitSelection || board->moveHistory.listMove.size() != m_LitHistory ||
+                           !m_LitBoard || !SamePosition(WSP::SnapshotBoard(*board).position, m_LitBoard->position)))
+        ClearHint();
+    // A booster changed the lost board: ask again about the new one.
+    if (m_DeadBoard && !SamePosition(WSP::SnapshotBoard(*board).position, m_DeadBoard->position)) {
+        m_DeadBoard.reset();
+        m_DeadEndShown = false;
+        StopPulse();
+        CheckDeadEnd();
+    }
 }
 
 void PlayAssist::OnDestroy() {

@@ -23,6 +23,7 @@ class SceneObject;
 namespace Kelvo {
 namespace WSP {
 class BoardAnalysis;
+struct BoardSnapshot;
 class Tube;
 class Ball;
 class WaterSortPuzzle;
@@ -95,6 +96,9 @@ private:
     /// What the board looked like when the hint was lit: the next tap changes one of them.
     const WSP::Ball* m_LitSelection = nullptr;
     size_t m_LitHistory = 0;
+    /// The board the hint was lit on, and the one the notice was about: a
+    /// booster changes the board without a move (a shuffle, a grown tube).
+    std::unique_ptr<WSP::BoardSnapshot> m_LitBoard, m_DeadBoard;
     engine::Vector3 m_SourceMarkerAt;
     bool m_DeadEndShown = false;
     Subscription m_MoveSubscription;

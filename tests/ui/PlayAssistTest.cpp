@@ -190,12 +190,21 @@ TEST_F(Assist, ALostBoardGetsTheNoticeAndUndoTakesItAway) {
     EXPECT_EQ(Services()->GetEventCount(PlayAssist::EVENT_DEAD_END), before + 1);
     EXPECT_TRUE(engine::Tweens::IsTweening(PlayAssist::TWEEN_PULSE)) << "undo and restart pulse";
 
+    // A booster changes the board without a move: the notice is asked about again.
+    Board()->AddTube();
+    world.StepFrames(2);
+    Settle();
+    ASSERT_GT(Optimum(), 0) << "a one-ball tube saves this board";
+    EXPECT_FALSE(Help()->IsDeadEndShown());
+    const int told = Services()->GetEventCount(PlayAssist::EVENT_DEAD_END);
+
     Board()->UndoLastMove();
     world.Step(1.0);
     Settle();
+    ASSERT_GT(Optimum(), 0);
     EXPECT_FALSE(Help()->IsDeadEndShown());
     EXPECT_FALSE(engine::Tweens::IsTweening(PlayAssist::TWEEN_PULSE));
-    EXPECT_EQ(Services()->GetEventCount(PlayAssist::EVENT_DEAD_END), before + 1);
+    EXPECT_EQ(Services()->GetEventCount(PlayAssist::EVENT_DEAD_END), told);
 }
 
 TEST_F(Assist, TheComboWidgetIsTheScreensAndCountsCompletions) {
