@@ -94,7 +94,6 @@ void PlayAssist::OnLevelShown() {
     m_Analysis->ForgetAll();
     m_Moves = 0;
     m_Par.reset();
-    m_ParDone = false;
     ClearHint();
     StopPulse();
     m_DeadEndShown = false;
@@ -109,13 +108,12 @@ void PlayAssist::OnLevelShown() {
         m_LevelObject = {};
         return;
     }
-    // Par is the level as dealt, so a restart with a grown bonus tube still
-    // counts the tube it starts with.
+    // Par is the board as the level starts: after a restart, with the bonus
+    // tube the player had already grown (it is kept until the level is won).
     engine::Ref<PlayAssist> self(this);
     m_Analysis->AskExact(BoardAnalysis::Par, snap.position, snap.count, {40'000'000, size_t{256} << 20, solveSeconds * 4},
                          [self](const S::ExactResult& r) {
                              if (!self) return;
-                             self->m_ParDone = true;
                              if (r.outcome == S::ExactOutcome::Solved) self->m_Par = r.count;
                              self->RefreshPar();
                          });

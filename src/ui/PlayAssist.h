@@ -91,7 +91,6 @@ private:
     int m_Level = 0;
     int m_Moves = 0;
     std::optional<int> m_Par;
-    bool m_ParDone = false;
     std::vector<engine::Ref<WSP::Tube>> m_Lit;
     /// What the board looked like when the hint was lit: the next tap changes one of them.
     const WSP::Ball* m_LitSelection = nullptr;
