@@ -36,6 +36,8 @@
 #include <regex>
 
 namespace kelvo::cli {
+int SaveAssistStates(engine::App& app, Kelvo::UIGroup& ui, const std::function<void()>& showInGame,
+                     const std::function<void(const std::string&)>& save); // GalleryAssist.cpp
 namespace {
 
 struct GalleryOptions {
@@ -191,6 +193,7 @@ int RunGallery(const GalleryOptions& opts) {
     failures += SaveInGameStates(app, *ui, showInGame, save);
     failures += SaveShopStates(app, *ui, showInGame, save);
     failures += SavePopupStates(app, *ui, showInGame, save);
+    failures += SaveAssistStates(app, *ui, showInGame, save);
 
     showInGame();
     if (toasts && toasts->Notify()) {

@@ -113,3 +113,6 @@ if(KELVO_CHEAT_EDITOR)
   target_compile_definitions(kelvo_cheat PUBLIC KELVO_CHEAT_EDITOR=1)
 endif()
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_cheat)
+
+# The in-game screen asks the group for the special level, built with the level code.
+target_link_libraries(kelvo_ui PUBLIC kelvo_game_flow)

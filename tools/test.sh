@@ -19,6 +19,8 @@ cmake --build --preset tsan -j "$jobs"
 # The ad network answers from its own thread; these tests cross that line.
 (cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
   ./services_tests --gtest_brief=1 --gtest_filter='AdsTest.*:EndLevelAdsTest.*')
+# The in-game help's solver answers come back from worker threads.
+(cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1" ./ui_tests --gtest_brief=1 --gtest_filter='Assist.*')
 
 echo "== release build and benchmarks (short runs)"
 cmake --preset release >/dev/null

@@ -3,6 +3,7 @@
 // a count, a shrinking bar shows the time left for the next one, and the win
 // screen turns the final count into bonus gold. Shown while the count is above 1.
 #include "core/_BaseBehaviour.h"
+#include "ui/IComboCounter.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
@@ -12,7 +13,7 @@
 
 namespace Kelvo {
 
-class ComboCounter : public _BaseBehaviour {
+class ComboCounter : public _BaseBehaviour, public IComboCounter {
 public:
     static constexpr const char* TEXT_FORMAT = "COMBO x{0}";
 
@@ -32,11 +33,11 @@ public:
     bool IsActive() const { return currentCount > 1; }
 
     /// One more completed colour (or screw group).
-    void IncreaseCombo();
+    void IncreaseCombo() override;
     void ResetCombo();
-    void SetCount(int count);
+    void SetCount(int count) override;
     /// The bar turns gray while paused.
-    void SetIsFreeze(bool freeze);
+    void SetIsFreeze(bool freeze) override;
     void ShowEffect();
     /// The effect's animation, so the win screen can chain it.
     engine::Sequence ShowEffectSequence();

@@ -1,5 +1,8 @@
 #include "ui/InGameLayout.h"
 
+#include "game/ComboCounter.h"
+#include "ui/PlayAssist.h"
+
 #include "ui/ButtonAdsNumber.h"
 #include "ui/FlashBanner.h"
 #include "ui/PositionSwitcherUI.h"
@@ -215,6 +218,43 @@ void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
     s.panelTextPlay = Bubble(screen, "PanelTextPlay", {214, -250}, nullptr, "Tap me for a bonus level!");
 }
 
+/// The move count with par under the caption, and the hint button at the top left.
+void BuildAssist(engine::SceneObject* screen, ScreenInGame& s) {
+    auto* assist = screen->AddComponent<PlayAssist>();
+    auto* par = PlacedLabel(screen, "TextPar", "Moves 0", "Text.Level", {0.5f, 1}, {420, 56}, {-10, -176});
+    par->fontSize = 42;
+    assist->textPar = par;
+    // A word, not a glyph: a question mark is what a hidden ball shows.
+    auto* hint = IconButton(screen, "BtnHint", "Hint", {0, 1}, {130, -410}, 120);
+    // Kept out of the button's looks, which would bring back the glyph size.
+    if (engine::Text* word = hint->label.Get()) {
+        word->fontSize = 36;
+        hint->label = nullptr;
+    }
+    assist->btnHint = hint;
+    s.assist = assist;
+}
+
+/// "COMBO x{0}" over a bar that empties as the time for the next completion runs out.
+void BuildCombo(engine::SceneObject* screen, ScreenInGame& s) {
+    auto* slot = Node("ComboSlot", screen);
+    Rect(slot).Place({0.5f, 1}, {520, 110}, {0, -300});
+    auto* widget = Node("ComboCounter", slot, false);
+    auto* combo = widget->AddComponent<ComboCounter>();
+    UiBuild::Panel(widget, "Panel.Flash");
+    auto* back = Shape(widget, "Bar", {0.5f, 0}, {440, 20}, {0, 18}, engine::Color{0, 0, 0, 0.35f}, 10);
+    auto* fill = Shape(&back->sceneObject(), "Fill", {0.5f, 0.5f}, {440, 20}, {0, 0}, engine::Color::FromHex("#FFFFFF"), 10);
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 1;
+    combo->imageFill = fill;
+    auto* text = PlacedLabel(widget, "Text", "COMBO x2", "Text.Flash", {0.5f, 1}, {480, 64}, {0, -44});
+    combo->textInfo = text;
+    auto* flash = Shape(widget, "Flash", {0.5f, 0.5f}, {520, 110}, {0, 0}, engine::Color{1, 1, 1, 1}, 24);
+    flash->sceneObject().SetActive(false);
+    combo->imageFlash = flash;
+    s.comboCounter = combo;
+}
+
 FlashBanner* Banner(engine::SceneObject* screen, const std::string& name) {
     auto* o = Node(name, screen, false);
     Rect(o).Place({0.5f, 0.5f}, {860, 180}, {0, 420});
@@ -279,11 +319,13 @@ ScreenInGame* Build(engine::SceneObject* root) {
     BuildTopBar(screen, *s);
     BuildCompanion(screen, *s);
     BuildGiftBox(screen, *s);
-    auto* combo = Node("ComboSlot", screen);
-    Rect(combo).Place({0.5f, 1}, {520, 120}, {0, -230});
+    BuildCombo(screen, *s);
+    BuildAssist(screen, *s);
     BuildBottom(screen, *s);
     s->bannerBossLevel = Banner(screen, "BannerBossLevel");
     s->bannerSpecialLevel = Banner(screen, "BannerSpecialLevel");
+    s->assist->pulseTargets = {engine::Ref<engine::SceneObject>(&s->btnRestart->sceneObject())};
+    if (s->btnUndo) s->assist->pulseTargets.emplace_back(&s->btnUndo->sceneObject());
     return s;
 }
 

@@ -8,12 +8,14 @@
 #include "core/Pool.h"
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
+#include "game/ComboCounter.h"
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/ButtonAdsNumber.h"
 #include "ui/FlashBanner.h"
 #include "ui/IComboCounter.h"
+#include "ui/PlayAssist.h"
 #include "ui/PositionSwitcherUI.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/StateSwitcherUI.h"
@@ -70,6 +72,8 @@ bool IsWspActive() {
 void ScreenInGame::LocateScreen() {
     ScreenUI::LocateScreen();
     Pool::Set<IScreenInGame>(this);
+    // The widget hides itself while the count is low, so it cannot register on its own.
+    if (comboCounter) Pool::Set(&typeid(IComboCounter), comboCounter.Get());
 }
 
 bool ScreenInGame::IsInGame() const {
@@ -151,6 +155,8 @@ void ScreenInGame::Show() {
         combo->SetIsFreeze(false);
     }
 
+    if (assist) assist->OnLevelShown();
+
     if (bannerBossLevel) bannerBossLevel->Hide();
     if (bannerSpecialLevel) bannerSpecialLevel->Hide();
     if (isBoss && bossLevel > 1 && game->isBossLevelFlashBanner && bannerBossLevel) {
@@ -193,13 +199,17 @@ void ScreenInGame::ShowAbVersion41() {
 
 void ScreenInGame::SetLevel(int level) {
     m_Level = level;
+    if (assist) assist->SetLevel(level);
     SetActive(bgTextLevel.Get(), false);
     auto p = PlayerData();
     const std::string mode = ModeOf(*p);
     std::string caption;
     if (mode == "SPECIAL") {
-        // The special number the level start stored for this slot.
-        caption = "Special Level " + std::to_string(p->specialMode.levelTracking);
+        // The slot's special number; the one the level start stored when there is no list to ask.
+        int special = 0;
+        if (GamePlayGroup* gameplay = GamePlay()) gameplay->GetSpecialLevel(special);
+        if (special <= 0) special = p->specialMode.levelTracking;
+        caption = "Special Level " + std::to_string(special);
     } else if (mode == "BOSS") {
         caption = "Bonus Level " + std::to_string(p->bossMode.level);
         SetActive(bgTextLevel.Get(), true);
@@ -381,6 +391,22 @@ void ScreenInGame::Start() {
                                         }),
             &sceneObject());
     }
+    if (m_MoveSubscription.IsDisposed()) {
+        engine::Ref<ScreenInGame> self(this);
+        // A move after an undo or a bought tube lets the combo's clock run again.
+        m_MoveSubscription = EventRxExtension::AddTo(
+            EventRxExtension::Subscribe(EventRx<std::string>::GetEvent(EventList::GamePlay::NEW_BALL_MOVE),
+                                        [self](const std::string&) {
+                                            if (self) self->SetFreezeCombo(false);
+                                        }),
+            &sceneObject());
+        m_UndoSubscription = EventRxExtension::AddTo(
+            EventRxExtension::Subscribe(EventRx<std::string>::GetEvent(EventList::GamePlay::UNDO_MOVE),
+                                        [self](const std::string&) {
+                                            if (self) self->SetFreezeCombo(true);
+                                        }),
+            &sceneObject());
+    }
 }
 
 void ScreenInGame::BindButtons() {
@@ -459,15 +485,7 @@ void ScreenInGame::OnQuitResult(const std::string& result) {
 }
 
 void ScreenInGame::NextBossLevel() {
-    GamePlayGroup* gameplay = GamePlay();
-    if (!gameplay) return;
-    gameplay->SetPlayerData([](PlayerSecret& p) {
-        LevelModePlayInfo& normal = p.GetLevelModePlayInfo("NORMAL");
-        if (p.bossMode.level == 1) normal.level = SaturatingAdd(normal.level, 1);
-        p.bossMode.level = SaturatingAdd(p.bossMode.level, 1);
-        p.bossMode.levelUnlock = (normal.level / 5 + 1) * 5;
-        p.gameMode = std::string();
-    });
+    if (GamePlayGroup* gameplay = GamePlay()) gameplay->SetNextBossLevel();
 }
 
 // ====================================================================== skip
@@ -641,22 +659,8 @@ void ScreenInGame::SwitchGameMode(bool toBoss) {
     std::vector<engine::SpriteRenderer*> renders;
     if (toBoss && screws) renders = screws->GetSpriteRenderers();
     if (!toBoss && balls) renders = balls->GetSpriteRenderers();
-    engine::Tweens::Kill("GamePlayShowUp", true);
-    engine::Sequence seq = engine::Tweens::CreateSequence();
-    for (engine::SpriteRenderer* r : renders) {
-        if (!r) continue;
-        const float alpha = r->color.a;
-        engine::Ref<engine::SpriteRenderer> ref(r);
-        engine::Sequence one = engine::Tweens::CreateSequence();
-        one.AppendCallback([ref] {
-            if (ref) ref->color.a = 0;
-        });
-        one.Append(engine::Tweens::Fade(*r, alpha, 0.4f).SetEase(engine::Ease::InOutExpo));
-        seq.Join(one);
-    }
-    seq.SetId("GamePlayShowUp");
     engine::Ref<engine::Behaviour> board = toBoss ? engine::Ref<engine::Behaviour>(screws) : engine::Ref<engine::Behaviour>(balls);
-    seq.OnComplete([board, toBoss] {
+    gameplay->RunTweenShowUp(renders).OnComplete([board, toBoss] {
         if (!board) return;
         if (toBoss) static_cast<SSP::ScrewSortPuzzle*>(board.Get())->CheckWin();
         else static_cast<WSP::WaterSortPuzzle*>(board.Get())->CheckWin();
@@ -685,6 +689,8 @@ void ScreenInGame::OnApplicationPause(bool paused) {
 void ScreenInGame::OnDestroy() {
     m_QuitSubscription.Dispose();
     m_TubeCompleteSubscription.Dispose();
+    m_MoveSubscription.Dispose();
+    m_UndoSubscription.Dispose();
     engine::Tweens::Kill(TWEEN_WAIT_SHOW_SKIP);
     engine::Tweens::Kill(TWEEN_GIFT_BOX);
 }

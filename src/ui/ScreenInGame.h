@@ -29,6 +29,8 @@ class ProgressBarUI;
 class StateSwitcherUI;
 class PositionSwitcherUI;
 class FlashBanner;
+class PlayAssist;
+class ComboCounter;
 
 class ScreenInGame : public ScreenUI, public IScreenInGame {
 public:
@@ -69,6 +71,10 @@ public:
     // play area
     engine::Ref<engine::RectTransform> gameView;
     engine::Ref<engine::RectTransform> bottomView;
+    /// Registered as the screen's combo widget; may be absent.
+    engine::Ref<ComboCounter> comboCounter;
+    /// Par, hint and the dead-end notice on ball-sort levels.
+    engine::Ref<PlayAssist> assist;
 
     bool IS_PAUSE_GAME() const override { return false; }
     void LocateScreen() override;
@@ -145,6 +151,7 @@ private:
     RewardAds::Latch m_SkipAds;
     Subscription m_QuitSubscription;
     Subscription m_TubeCompleteSubscription;
+    Subscription m_MoveSubscription, m_UndoSubscription;
     bool m_Bound = false;
 };
 
