@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 #include "Commands.h"
+#include "Monkey.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -32,6 +33,8 @@ struct PlayOptions {
     int level = 0;
     int sspLevel = 0;
     int autoplay = 0;
+    int monkey = 0;
+    uint64_t seed = 1;
     std::vector<std::string> screenshotEvery;
 };
 
@@ -46,7 +49,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 // Exit codes of a run: 0 all well; 2 refused to start (bad input, settings or data
 // folder); 3 no window or renderer; 4 the screenshot could not be written; 5 the
-// progress of this run could not be saved; 6 autoplay could not finish a level.
+// progress of this run could not be saved; 6 autoplay could not finish a level;
+// 7 the monkey broke a board invariant.
 constexpr int EXIT_REFUSED = 2, EXIT_NO_SCREEN = 3, EXIT_SCREENSHOT = 4, EXIT_NOT_SAVED = 5;
 
 int RunPlay(const PlayOptions& opts) {
@@ -79,6 +83,10 @@ int RunPlay(const PlayOptions& opts) {
     }
     if (opts.autoplay > 0 && !opts.headless) {
         std::fputs("kelvo: --autoplay runs headless; add --headless\n", stderr);
+        return EXIT_REFUSED;
+    }
+    if (opts.monkey > 0 && !opts.headless) {
+        std::fputs("kelvo: --monkey runs headless; add --headless\n", stderr);
         return EXIT_REFUSED;
     }
     if (opts.screenshotGiven && opts.screenshot.empty()) {
@@ -150,7 +158,9 @@ int RunPlay(const PlayOptions& opts) {
     if (opts.autoplay > 0) {
         autoplay.levels = opts.autoplay;
         autoplayCode = RunAutoPlay(app, screen, autoplay);
-    } else if (opts.frames > 0)
+    } else if (opts.monkey > 0)
+        autoplayCode = RunMonkey(app, {opts.monkey, opts.seed});
+    else if (opts.frames > 0)
         app.RunFrames(opts.frames);
     else if (opts.seconds > 0)
         app.RunSeconds(opts.seconds);
@@ -198,6 +208,13 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
                                       "Play N levels by taps alone (headless); one JSON line per level")
                          ->check(CLI::PositiveNumber);
     autoplay->excludes(frames)->excludes(seconds);
+    play->add_option("--monkey", opts->monkey,
+                     "Tap at random for N frames (headless), checking the boards after each; exit 7 on a broken rule")
+        ->check(CLI::PositiveNumber)
+        ->excludes(frames)
+        ->excludes(seconds)
+        ->excludes(autoplay);
+    play->add_option("--seed", opts->seed, "With --monkey: the seed of its taps (default 1)");
     play->add_option("--screenshot-every", opts->screenshotEvery,
                      "With --autoplay: photograph every K-th level's start and win into DIR")
         ->expected(2)
