@@ -193,6 +193,18 @@ std::optional<engine::Vector2> Monkey::HelpfulPoint() {
     return std::nullopt;
 }
 
+/// Which board is up and how it stands, for the record of the latest taps.
+std::string BoardState() {
+    std::string state;
+    if (auto* b = Pool::Get<WSP::WaterSortPuzzle>(); b && b->IsActive())
+        state += fmt::format("balls: {}{} ", b->currentBall ? "held " : "", b->isCanMove ? "free" : "moving");
+    if (auto* p = Pool::Get<SSP::ScrewSortPuzzle>(); p && p->IsActive())
+        state += fmt::format("screws: {}{} ", p->currentScrew ? "lifted " : "", p->isCanMove ? "free" : "moving");
+    if (GamePlayGroup* g = Pool::Get<GamePlayGroup>())
+        state += fmt::format("countMoving {}{}", g->countMoving, g->IsInGame() ? "" : g->IsWin() ? ", won" : ", not in game");
+    return state;
+}
+
 std::vector<Solver::Tube> ReadTubes(const WSP::WaterSortPuzzle& board) {
     std::vector<Solver::Tube> tubes;
     for (size_t i = 0; i < board.listTube.size(); ++i) {
@@ -328,7 +340,8 @@ int Monkey::Run() {
             std::optional<engine::Vector2> point = helpful ? HelpfulPoint() : std::nullopt;
             if (!point) point = CarelessPoint();
             if (point) {
-                m_Recent.push_back(fmt::format("frame {}: press at ({:.0f}, {:.0f}), {}", frame, point->x, point->y, m_Aim));
+                m_Recent.push_back(fmt::format("frame {}: press at ({:.0f}, {:.0f}), {} [{}]", frame, point->x, point->y,
+                                               m_Aim, BoardState()));
                 if (trace) std::fprintf(stderr, "monkey: %s\n", m_Recent.back().c_str());
                 if (m_Recent.size() > 12) m_Recent.pop_front();
                 at = *point;

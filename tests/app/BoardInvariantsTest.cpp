@@ -50,27 +50,27 @@ TEST_F(BallInvariants, HoldThroughLiftsMovesAndUndoAndAreAtRestOnlyWhenSettled) 
 TEST_F(BallInvariants, EachBrokenRuleIsNamed) {
     struct Case {
         const char* what;
-        std::function<void(BallInvariants&)> breakIt;
+        std::function<void(std::vector<Tube*>&)> breakIt;
         const char* invariant;
     };
     const std::vector<Case> cases = {
-        {"a slot off by one", [](BallInvariants& t) { ++t.T(1)->listBall[0]->indexInTube; },
+        {"a slot off by one", [](std::vector<Tube*>& t) { ++t[1]->listBall[0]->indexInTube; },
          "indexInTube consecutive and bottom-aligned"},
-        {"a ball in two tubes", [](BallInvariants& t) { t.T(3)->listBall.push_back(t.T(0)->listBall[0]); },
+        {"a ball in two tubes", [](std::vector<Tube*>& t) { t[3]->listBall.push_back(t[0]->listBall[0]); },
          "every ball in exactly one tube"},
-        {"a ball that thinks it is elsewhere", [](BallInvariants& t) { t.T(0)->listBall[1]->tube = t.T(2); },
+        {"a ball that thinks it is elsewhere", [](std::vector<Tube*>& t) { t[0]->listBall[1]->tube = t[2]; },
          "every ball in exactly one tube"},
         {"a ball lost from its tube",
-         [](BallInvariants& t) { t.T(2)->listBall.clear(); }, "every ball in exactly one tube"},
-        {"a tube over capacity", [](BallInvariants& t) { t.T(1)->size = 2; }, "no tube over capacity"},
-        {"a recoloured ball", [](BallInvariants& t) { t.T(1)->listBall[2]->colorID = 2; },
+         [](std::vector<Tube*>& t) { t[2]->listBall.clear(); }, "every ball in exactly one tube"},
+        {"a tube over capacity", [](std::vector<Tube*>& t) { t[1]->size = 2; }, "no tube over capacity"},
+        {"a recoloured ball", [](std::vector<Tube*>& t) { t[1]->listBall[2]->colorID = 2; },
          "colour counts of the level unchanged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Spawn(Level({{1, 2}, {2, 1, 1}, {2}, {}}));
         const auto dealt = ColourCounts(board->levelData);
-        c.breakIt(*this);
+        c.breakIt(board->listTube);
         auto breach = CheckBallBoard(*board, dealt);
         ASSERT_TRUE(breach);
         EXPECT_EQ(breach->invariant, c.invariant) << breach->detail;
