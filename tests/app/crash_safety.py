@@ -3,8 +3,9 @@
 moments and restarted on the same data folder each time. After every kill the
 store opens, the player record decrypts with a valid digest, it is never the
 fresh default once a level was won, and progress never goes back: the stored
-level is at least the one after every level the killed run reported won (a win
-is saved at the end of its frame, long before its line is printed).
+level is past every normal level the killed run reported won (a win is saved at
+the end of its frame, long before its line is printed), and the gold of every
+level but the last reported is kept.
 
 usage: crash_safety.py KELVO [KILLS] [SEED]"""
 import json
@@ -72,7 +73,7 @@ def main():
         wins = 0
         for kill in range(1, kills + 1):
             # Mostly a few seconds of play, sometimes a kill during start-up.
-            seconds = rng.uniform(0.05, 1.0) if rng.random() < 0.25 else rng.uniform(1.0, 6.0)
+            seconds = rng.uniform(0.05, 1.0) if rng.random() < 0.2 else rng.uniform(2.0, 12.0)
             lines, err, code = run_until_killed(kelvo, data, seconds)
             where = f"kill {kill} (seed {seed}, after {seconds:.2f} s, {len(lines)} levels reported)"
             if code != -signal.SIGKILL:
@@ -95,8 +96,10 @@ def main():
                 sys.exit(f"FAIL: {where}: the record is the fresh default after a win: {record}")
             if level < stored:
                 sys.exit(f"FAIL: {where}: the stored level went back from {stored} to {level}")
-            if won and level <= won[-1]["level"]:
-                sys.exit(f"FAIL: {where}: level {won[-1]['level']} was reported won, the store holds level {level}")
+            # A boss level is played beside the normal level it stands before.
+            if won and level < won[-1]["level"] + (won[-1]["mode"] != "BOSS"):
+                sys.exit(f"FAIL: {where}: {won[-1]['mode']} level {won[-1]['level']} was reported won, "
+                         f"the store holds level {level}")
             if len(won) >= 2 and record.get("gold", 0) < won[-2]["gold"]:
                 sys.exit(f"FAIL: {where}: gold {won[-2]['gold']} was paid, the store holds {record.get('gold')}")
             print(f"{where}: stored level {level}, gold {record.get('gold', 0)}")
