@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 
 #include "core/Pool.h"
+#include "data/Game.h"
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "ssp/Screw.h"
@@ -11,6 +12,7 @@
 #include "wsp/Ball.h"
 #include "wsp/Tube.h"
 #include "wsp/WaterSortPuzzle.h"
+#include "wsp/solver/Exact.h"
 #include "wsp/solver/Search.h"
 
 #include "engine/app/App.h"
@@ -212,6 +214,21 @@ std::vector<Solver::Tube> ReadTubes(const WSP::WaterSortPuzzle& board) {
     return tubes;
 }
 
+/// The board as the exact solver sees it: hidden balls stop a tap there too.
+Solver::ExactPosition ReadPosition(const WSP::WaterSortPuzzle& board) {
+    Solver::ExactPosition position;
+    for (const WSP::Tube* t : board.listTube) {
+        Solver::ExactTube tube;
+        tube.capacity = t->isEnable && t->sceneObject().activeInHierarchy() ? t->MaxBall() : 0;
+        for (const WSP::Ball* b : t->listBall) {
+            tube.liquids.push_back(b->colorID);
+            tube.hidden = b->isShowBlind ? tube.hidden + 1 : 0;
+        }
+        position.tubes.push_back(std::move(tube));
+    }
+    return position;
+}
+
 bool SameBoard(const std::vector<Solver::Tube>& a, const std::vector<Solver::Tube>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -232,12 +249,26 @@ void Driver::PlayBallSortMove() {
     if (m_PlanStep >= m_Plan.size() || !SameBoard(now, m_Expected)) {
         // The board is not where the plan expects (a tap carried more than
         // planned, or a new level): plan again from the board as it stands.
-        Solver::SolveSettings settings;
-        settings.solveMaxTimeSeconds = 3.f;
-        settings.solveMaxTryCount = 3'000'000;
-        Solver::SolveResult result = Solver::Solve(now, settings);
-        m_Plan = result.moves;
-        m_PlanBalls = result.ballCounts;
+        // A plan of taps as the board carries them: the search moves single
+        // balls and may split a run a tap would carry whole, which can lead
+        // the board into a dead end. It stands in when the exact plan is not
+        // found in time.
+        auto game = Pool::Get<Game>();
+        const auto count = game && game->isMultipleMove ? Solver::MoveCount::Taps : Solver::MoveCount::Balls;
+        Solver::ExactBudget budget;
+        budget.maxSeconds = 3;
+        Solver::ExactResult exact = Solver::SolveExact(ReadPosition(*board), count, budget);
+        if (exact.outcome == Solver::ExactOutcome::Solved) {
+            m_Plan = exact.moves;
+            m_PlanBalls = exact.ballCounts;
+        } else {
+            Solver::SolveSettings settings;
+            settings.solveMaxTimeSeconds = 3.f;
+            settings.solveMaxTryCount = 3'000'000;
+            Solver::SolveResult result = Solver::Solve(now, settings);
+            m_Plan = result.moves;
+            m_PlanBalls = result.ballCounts;
+        }
         m_PlanStep = 0;
         m_Expected = now;
         if (m_Plan.empty()) return Wait(0.5);
