@@ -123,6 +123,9 @@ private:
     size_t m_PlanStep = 0;
     std::vector<Solver::Tube> m_Expected;
     int m_LastScrewMoved = -1;
+    int m_FrontScreen = 0;
+    int m_FrontPresses = 0;
+    bool m_StuckScreen = false;
 };
 
 int Driver::ActiveLevelObject(std::string& kind) {
@@ -191,7 +194,16 @@ bool Driver::HandleScreen(ScreenUI& front) {
         }
         return true;
     }
-    // Any other popup: accept what it offers, else close it.
+    // Any other popup: accept what it offers, else close it. One still in
+    // front after many presses has no way on: stop rather than press forever.
+    m_FrontPresses = front.GetInstanceID() == m_FrontScreen ? m_FrontPresses + 1 : 0;
+    m_FrontScreen = front.GetInstanceID();
+    if (m_FrontPresses >= 8) {
+        std::fprintf(stderr, "kelvo: autoplay: %s stays in front after 8 presses; stopping\n",
+                     front.sceneObject().name.c_str());
+        m_StuckScreen = true;
+        return false;
+    }
     for (std::string_view part : {"Continue", "Play", "Yes", "Claim", "Next", "Retry", "Close"})
         if (engine::Button* b = named(part)) return Click(b), true;
     std::cout << fmt::format("autoplay: {} offers no button to tap; stopping here", front.sceneObject().name) << std::endl;
@@ -395,9 +407,10 @@ int Driver::Run() {
             m_Run->seconds = Now() - m_Run->startTime;
         }
         if (ScreenUI* front = FrontPausingScreen(*ui)) {
-            if (!HandleScreen(*front)) return 0;
+            if (!HandleScreen(*front)) return m_StuckScreen ? EXIT_LEVEL_STUCK : 0;
             continue;
         }
+        m_FrontPresses = 0;
         if (!m_Run || m_Run->won || !gameplay->IsInGame()) continue;
         if (Now() - m_Run->startTime > m_Options.levelBoundSeconds) {
             m_Run->seconds = Now() - m_Run->startTime;

@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -35,6 +36,7 @@ struct PlayOptions {
     int autoplay = 0;
     int monkey = 0;
     uint64_t seed = 1;
+    bool seedGiven = false;
     std::vector<std::string> screenshotEvery;
 };
 
@@ -148,6 +150,8 @@ int RunPlay(const PlayOptions& opts) {
     if (platform) app.SetPlatform(std::move(platform));
     engine::Application::targetFrameRate = 60;
 
+    // A seeded run draws the same AB groups and chances each time.
+    if (opts.seedGiven) engine::Random::InitState(static_cast<uint32_t>(opts.seed));
     Kelvo::Scenes::RegisterAll();
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
     if (opts.level > 0)
@@ -214,7 +218,9 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
         ->excludes(frames)
         ->excludes(seconds)
         ->excludes(autoplay);
-    play->add_option("--seed", opts->seed, "With --monkey: the seed of its taps (default 1)");
+    play->add_option("--seed", opts->seed,
+                     "Seed of the game's random draws (AB groups, chances) and of the monkey's taps (default 1)")
+        ->each([opts](const std::string&) { opts->seedGiven = true; });
     play->add_option("--screenshot-every", opts->screenshotEvery,
                      "With --autoplay: photograph every K-th level's start and win into DIR")
         ->expected(2)

@@ -45,7 +45,8 @@ def normal_level(record):
 
 def run_until_killed(kelvo, data, seconds):
     """Starts autoplay, kills it after `seconds`; returns its JSON lines and stderr."""
-    child = subprocess.Popen([kelvo, "play", "--headless", "--autoplay", "10000", "--data-dir", data],
+    # Seeded, so the run draws the same AB groups each time.
+    child = subprocess.Popen([kelvo, "play", "--headless", "--autoplay", "10000", "--seed", "1", "--data-dir", data],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     lines, err = [], []
     readers = [threading.Thread(target=lambda: lines.extend(l for l in child.stdout if l.startswith("{"))),

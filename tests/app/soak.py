@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Soak: `kelvo play --headless --autoplay LEVELS` to its end, then a normal
 exit with no sanitizer report (leak checks on under ASan), and resident memory
-after the last level within 10% of what it was after level EARLY.
+after the last level within 10% of what it was after level EARLY (measured with
+the sanitizer's quarantine of freed blocks capped at 8 MB).
 
 usage: soak.py KELVO LEVELS EARLY"""
 import json
@@ -27,8 +28,14 @@ def main():
     data = tempfile.mkdtemp()
     # One level more than measured, so the last reading is taken while the game
     # is still playing rather than racing its exit.
-    child = subprocess.Popen([kelvo, "play", "--headless", "--autoplay", str(levels + 1), "--data-dir", data],
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    # AddressSanitizer holds up to 256 MB of freed blocks back to catch late
+    # uses; that would show as growth here, so its hold is kept small.
+    env = dict(os.environ)
+    if "quarantine_size_mb" not in env.get("ASAN_OPTIONS", ""):
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "quarantine_size_mb=8"]))
+    # Seeded, so the run draws the same AB groups each time.
+    command = [kelvo, "play", "--headless", "--autoplay", str(levels + 1), "--seed", "1", "--data-dir", data]
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
     err = []
     reader = threading.Thread(target=lambda: err.extend(child.stderr))
     reader.start()
