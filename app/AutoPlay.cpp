@@ -2,6 +2,7 @@
 #include "AutoPlayPopups.h"
 
 #include "core/Pool.h"
+#include "data/Game.h"
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "ssp/Screw.h"
@@ -12,6 +13,7 @@
 #include "wsp/Ball.h"
 #include "wsp/Tube.h"
 #include "wsp/WaterSortPuzzle.h"
+#include "wsp/solver/Exact.h"
 #include "wsp/solver/Search.h"
 
 #include "engine/app/App.h"
@@ -122,6 +124,9 @@ private:
     size_t m_PlanStep = 0;
     std::vector<Solver::Tube> m_Expected;
     int m_LastScrewMoved = -1;
+    int m_FrontScreen = 0;
+    int m_FrontPresses = 0;
+    bool m_StuckScreen = false;
 };
 
 int Driver::ActiveLevelObject(std::string& kind) {
@@ -190,7 +195,16 @@ bool Driver::HandleScreen(ScreenUI& front) {
         }
         return true;
     }
-    // Any other popup: accept what it offers, else close it.
+    // Any other popup: accept what it offers, else close it. One still in
+    // front after many presses has no way on: stop rather than press forever.
+    m_FrontPresses = front.GetInstanceID() == m_FrontScreen ? m_FrontPresses + 1 : 0;
+    m_FrontScreen = front.GetInstanceID();
+    if (m_FrontPresses >= 8) {
+        std::fprintf(stderr, "kelvo: autoplay: %s stays in front after 8 presses; stopping\n",
+                     front.sceneObject().name.c_str());
+        m_StuckScreen = true;
+        return false;
+    }
     for (std::string_view part : {"Continue", "Play", "Yes", "Claim", "Next", "Retry", "Close"})
         if (engine::Button* b = named(part)) return Click(b), true;
     std::cout << fmt::format("autoplay: {} offers no button to tap; stopping here", front.sceneObject().name) << std::endl;
@@ -213,6 +227,21 @@ std::vector<Solver::Tube> ReadTubes(const WSP::WaterSortPuzzle& board) {
     return tubes;
 }
 
+/// The board as the exact solver sees it: hidden balls stop a tap there too.
+Solver::ExactPosition ReadPosition(const WSP::WaterSortPuzzle& board) {
+    Solver::ExactPosition position;
+    for (const WSP::Tube* t : board.listTube) {
+        Solver::ExactTube tube;
+        tube.capacity = t->isEnable && t->sceneObject().activeInHierarchy() ? t->MaxBall() : 0;
+        for (const WSP::Ball* b : t->listBall) {
+            tube.liquids.push_back(b->colorID);
+            tube.hidden = b->isShowBlind ? tube.hidden + 1 : 0;
+        }
+        position.tubes.push_back(std::move(tube));
+    }
+    return position;
+}
+
 bool SameBoard(const std::vector<Solver::Tube>& a, const std::vector<Solver::Tube>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -233,12 +262,26 @@ void Driver::PlayBallSortMove() {
     if (m_PlanStep >= m_Plan.size() || !SameBoard(now, m_Expected)) {
         // The board is not where the plan expects (a tap carried more than
         // planned, or a new level): plan again from the board as it stands.
-        Solver::SolveSettings settings;
-        settings.solveMaxTimeSeconds = 3.f;
-        settings.solveMaxTryCount = 3'000'000;
-        Solver::SolveResult result = Solver::Solve(now, settings);
-        m_Plan = result.moves;
-        m_PlanBalls = result.ballCounts;
+        // A plan of taps as the board carries them: the search moves single
+        // balls and may split a run a tap would carry whole, which can lead
+        // the board into a dead end. It stands in when the exact plan is not
+        // found in time.
+        auto game = Pool::Get<Game>();
+        const auto count = game && game->isMultipleMove ? Solver::MoveCount::Taps : Solver::MoveCount::Balls;
+        Solver::ExactBudget budget;
+        budget.maxSeconds = 3;
+        Solver::ExactResult exact = Solver::SolveExact(ReadPosition(*board), count, budget);
+        if (exact.outcome == Solver::ExactOutcome::Solved) {
+            m_Plan = exact.moves;
+            m_PlanBalls = exact.ballCounts;
+        } else {
+            Solver::SolveSettings settings;
+            settings.solveMaxTimeSeconds = 3.f;
+            settings.solveMaxTryCount = 3'000'000;
+            Solver::SolveResult result = Solver::Solve(now, settings);
+            m_Plan = result.moves;
+            m_PlanBalls = result.ballCounts;
+        }
         m_PlanStep = 0;
         m_Expected = now;
         if (m_Plan.empty()) return Wait(0.5);
@@ -366,9 +409,10 @@ int Driver::Run() {
         }
         if (PlayPopups(*ui, {[this](double s) { Wait(s); }, [this](const engine::Button* b) { return Click(b); }})) continue;
         if (ScreenUI* front = FrontPausingScreen(*ui)) {
-            if (!HandleScreen(*front)) return 0;
+            if (!HandleScreen(*front)) return m_StuckScreen ? EXIT_LEVEL_STUCK : 0;
             continue;
         }
+        m_FrontPresses = 0;
         if (!m_Run || m_Run->won || !gameplay->IsInGame()) continue;
         if (Now() - m_Run->startTime > m_Options.levelBoundSeconds) {
             m_Run->seconds = Now() - m_Run->startTime;

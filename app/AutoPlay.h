@@ -22,7 +22,8 @@ struct AutoPlayOptions {
 };
 
 /// Exit codes: 0 done (or stopped where no screen moves on yet), 6 a level
-/// could not be finished within the bound.
+/// could not be finished within the bound, or a screen in front stayed
+/// after 8 presses of its buttons.
 int RunAutoPlay(engine::App& app, engine::SdlPlatform* screen, const AutoPlayOptions& options);
 
 } // namespace kelvo::cli

@@ -1,9 +1,11 @@
 #include "AutoPlay.h"
 #include "Commands.h"
+#include "Monkey.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -32,6 +34,9 @@ struct PlayOptions {
     int level = 0;
     int sspLevel = 0;
     int autoplay = 0;
+    int monkey = 0;
+    uint64_t seed = 1;
+    bool seedGiven = false;
     std::vector<std::string> screenshotEvery;
 };
 
@@ -46,7 +51,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 // Exit codes of a run: 0 all well; 2 refused to start (bad input, settings or data
 // folder); 3 no window or renderer; 4 the screenshot could not be written; 5 the
-// progress of this run could not be saved; 6 autoplay could not finish a level.
+// progress of this run could not be saved; 6 autoplay could not finish a level;
+// 7 the monkey broke a board invariant.
 constexpr int EXIT_REFUSED = 2, EXIT_NO_SCREEN = 3, EXIT_SCREENSHOT = 4, EXIT_NOT_SAVED = 5;
 
 int RunPlay(const PlayOptions& opts) {
@@ -79,6 +85,10 @@ int RunPlay(const PlayOptions& opts) {
     }
     if (opts.autoplay > 0 && !opts.headless) {
         std::fputs("kelvo: --autoplay runs headless; add --headless\n", stderr);
+        return EXIT_REFUSED;
+    }
+    if (opts.monkey > 0 && !opts.headless) {
+        std::fputs("kelvo: --monkey runs headless; add --headless\n", stderr);
         return EXIT_REFUSED;
     }
     if (opts.screenshotGiven && opts.screenshot.empty()) {
@@ -140,6 +150,8 @@ int RunPlay(const PlayOptions& opts) {
     if (platform) app.SetPlatform(std::move(platform));
     engine::Application::targetFrameRate = 60;
 
+    // A seeded run draws the same AB groups and chances each time.
+    if (opts.seedGiven) engine::Random::InitState(static_cast<uint32_t>(opts.seed));
     Kelvo::Scenes::RegisterAll();
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
     if (opts.level > 0)
@@ -150,7 +162,9 @@ int RunPlay(const PlayOptions& opts) {
     if (opts.autoplay > 0) {
         autoplay.levels = opts.autoplay;
         autoplayCode = RunAutoPlay(app, screen, autoplay);
-    } else if (opts.frames > 0)
+    } else if (opts.monkey > 0)
+        autoplayCode = RunMonkey(app, {opts.monkey, opts.seed});
+    else if (opts.frames > 0)
         app.RunFrames(opts.frames);
     else if (opts.seconds > 0)
         app.RunSeconds(opts.seconds);
@@ -198,6 +212,15 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
                                       "Play N levels by taps alone (headless); one JSON line per level")
                          ->check(CLI::PositiveNumber);
     autoplay->excludes(frames)->excludes(seconds);
+    play->add_option("--monkey", opts->monkey,
+                     "Tap at random for N frames (headless), checking the boards after each; exit 7 on a broken rule")
+        ->check(CLI::PositiveNumber)
+        ->excludes(frames)
+        ->excludes(seconds)
+        ->excludes(autoplay);
+    play->add_option("--seed", opts->seed,
+                     "Seed of the game's random draws (AB groups, chances) and of the monkey's taps (default 1)")
+        ->each([opts](const std::string&) { opts->seedGiven = true; });
     play->add_option("--screenshot-every", opts->screenshotEvery,
                      "With --autoplay: photograph every K-th level's start and win into DIR")
         ->expected(2)

@@ -16,11 +16,20 @@ ctest --preset debug -j "$jobs"
 echo "== thread tests (ThreadSanitizer)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
-# The ad network answers from its own thread; these tests cross that line.
-(cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-  ./services_tests --gtest_brief=1 --gtest_filter='AdsTest.*:EndLevelAdsTest.*')
-# The in-game help's solver answers come back from worker threads.
-(cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1" ./ui_tests --gtest_brief=1 --gtest_filter='Assist.*')
+# Every test that crosses a thread line: the ad network's callback thread, the
+# HTTP worker (time server, location, analytics relay), the SDK worker, the
+# solver's worker and the main-thread dispatcher they all hand back through.
+tsan() { # binary, gtest filter
+  (cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    "./$1" --gtest_brief=1 --gtest_filter="$2")
+}
+tsan services_tests 'AdsTest.*:EndLevelAdsTest.*:TimeServerTest.*:UserLocationIP.*:ServicesTest.*'
+tsan engine_tests 'HttpClientTest.*:Dispatcher.*'
+tsan sdk_tests '*'
+tsan analytics_tests 'SinkTest.*'
+tsan solver_tests 'AutoSolveTest.*'
+tsan wsp_tests 'BoardTest.*Solve*:BoardTest.*Replay*'
+tsan ui_tests 'Assist.*'
 
 echo "== release build and benchmarks (short runs)"
 cmake --preset release >/dev/null

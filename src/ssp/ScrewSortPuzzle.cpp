@@ -133,6 +133,11 @@ std::vector<engine::SpriteRenderer*> ScrewSortPuzzle::GetSpriteRenderers() const
 
 // ====================================================================== moves and win
 
+void ScrewSortPuzzle::FinishMoves() {
+    engine::Tweens::Complete(MoveId());
+    for (Screw* s : m_ListScrew) engine::Tweens::Complete(s->MoveId());
+}
+
 void ScrewSortPuzzle::OnScrewChangeHole(Screw& screw) {
     if (GamePlayGroup* g = GamePlay())
         g->SetPlayerData([](PlayerSecret& p) {

@@ -57,6 +57,10 @@ public:
 
     // ---- moves and win ----
     void OnScrewChangeHole(Screw& screw);
+    /// Plays every running move of the board to its end at once, so none is
+    /// left running (and settling the shared moving count) once the board is
+    /// put away for the other puzzle.
+    void FinishMoves();
     void CheckWin();
     void OnWinLevel();
     /// The id of the combined lift-and-return animation.

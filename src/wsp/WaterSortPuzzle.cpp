@@ -146,6 +146,12 @@ void WaterSortPuzzle::PostSpawnLevel() {
     if (gameplay) gameplay->countMoving = 0;
 }
 
+void WaterSortPuzzle::FinishMoves() {
+    if (m_LevelObject) engine::Tweens::Complete(m_LevelObject.Get());
+    for (Tube* t : listTube) engine::Tweens::Complete(t->MoveId());
+    for (Ball* b : listBall) engine::Tweens::Complete(b->MoveId());
+}
+
 std::vector<engine::SpriteRenderer*> WaterSortPuzzle::GetSpriteRenderers() const {
     if (!m_LevelObject) return {};
     return m_LevelObject->GetComponentsInChildren<engine::SpriteRenderer>(true);

@@ -99,6 +99,10 @@ public:
     /// The same without the bonus tube.
     CustomLevel* CreateCustomLevelWithNoAddTube();
     void PostSpawnLevel();
+    /// Plays every running move of the board to its end at once, so none is
+    /// left running (and settling the shared moving count) once the board is
+    /// put away for the other puzzle.
+    void FinishMoves();
     std::vector<engine::SpriteRenderer*> GetSpriteRenderers() const;
 
     // ---- taps ----

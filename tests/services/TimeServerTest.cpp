@@ -22,7 +22,8 @@ struct TimeEndpoint {
     std::mutex mutex;
     int status = 200;
     std::string body = "0";
-    int delayMs = 0;
+    /// Set by the test while the server's thread may be reading it.
+    std::atomic<int> delayMs = 0;
 
     TimeEndpoint() {
         http.server.Get("/helper/get_time_utc", [this](const httplib::Request&, httplib::Response& res) {
@@ -32,7 +33,7 @@ struct TimeEndpoint {
                 std::lock_guard lock(mutex);
                 res.status = status;
                 res.set_content(body, "text/plain");
-                wait = delayMs;
+                wait = delayMs.load();
             }
             if (wait) std::this_thread::sleep_for(milliseconds(wait));
         });

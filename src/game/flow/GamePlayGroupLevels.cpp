@@ -31,6 +31,9 @@ void GamePlayGroup::SetNewLevel(bool isGameplaySSP, int level) {
     WSP::WaterSortPuzzle* balls = WSP();
     if (screws) SetActive(&screws->sceneObject(), isGameplaySSP);
     if (balls) SetActive(&balls->sceneObject(), !isGameplaySSP);
+    // Put away after deactivation, so a move finished here cannot declare a win.
+    if (screws && !isGameplaySSP) screws->FinishMoves();
+    if (balls && isGameplaySSP) balls->FinishMoves();
     if (isGameplaySSP) {
         if (screws) screws->SpawnLevel(level);
         else engine::Log::Error("GamePlayGroup: no screw-sort puzzle to build the level on");
@@ -71,7 +74,10 @@ void GamePlayGroup::SetNewSpecialLevel() {
     }
     SetPlayerData([sLevel](PlayerSecret& p) { p.specialMode.levelTracking = sLevel; });
     PushTracking(TrackingEvent::PlaySpecialLevel());
-    if (SSP::ScrewSortPuzzle* screws = SSP()) SetActive(&screws->sceneObject(), false);
+    if (SSP::ScrewSortPuzzle* screws = SSP()) {
+        SetActive(&screws->sceneObject(), false);
+        screws->FinishMoves();
+    }
     WSP::WaterSortPuzzle* balls = WSP();
     if (!balls) return;
     SetActive(&balls->sceneObject(), true);
