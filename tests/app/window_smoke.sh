@@ -22,7 +22,7 @@ game=\$!
 for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
 sleep 1.5
 /usr/bin/import -window root "$work/before.png"
-xprop -name "Kelvo Sort Puzzle" _NET_WM_ICON 2>&1 | head -c 120 > "$work/icon.txt" || true
+xprop -len 1000000 -name "Kelvo Sort Puzzle" -notype 32c _NET_WM_ICON > "$work/icon.txt" 2>&1 || true
 # Level 2: three tubes in one row; at 540x960 the first stands at x=125 with its
 # top at y=400 under the in-game HUD, and a lifted ball floats above it.
 xdotool mousemove 125 480 click 1
@@ -42,9 +42,15 @@ echo "lift point brightness before $before, after $after"
 python3 -c "import sys; sys.exit(0 if abs($after - $before) > 0.05 else 1)" || {
   echo "FAIL: nothing appeared above the tube"; cat "$work/game.log"; exit 1; }
 [ "$(cat "$work/exit-code")" = 0 ] || { echo "FAIL: SIGTERM ended the game with code $(cat "$work/exit-code")"; cat "$work/game.log"; exit 1; }
-# SDL hands the window manager the icon as width, height, then the pixels.
-grep -q "_NET_WM_ICON(CARDINAL) = 256, 256," "$work/icon.txt" || {
-  echo "FAIL: the window shows no 256x256 icon"; cat "$work/icon.txt"; exit 1; }
+# SDL hands the window manager the icon as width, height, then one ARGB value a pixel.
+python3 - "$work/icon.txt" <<'PY' || { echo "FAIL: the window shows no 256x256 icon"; head -c 300 "$work/icon.txt"; exit 1; }
+import sys
+values = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].split(",")]
+# xprop may cut a long property short: judge the pixels it printed.
+pixels = values[2:]
+opaque = sum(1 for v in pixels if v >> 24 == 0xFF)
+sys.exit(0 if values[:2] == [256, 256] and len(pixels) > 1000 and opaque > len(pixels) // 2 else 1)
+PY
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$kelvo" prefs dump --data-dir "$work/data" > "$work/dump.jsonl"
 python3 "$root/tools/read_player_data.py" "$root/assets/config/build_settings.json" < "$work/dump.jsonl" > "$work/record.json" \
