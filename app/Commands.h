@@ -8,6 +8,8 @@ namespace kelvo::cli {
 
 /// Adds a subcommand; `run` is called when it was chosen and returns the exit code.
 using Runner = std::function<int()>;
+/// The whole command line of the game: every subcommand, --help and --version.
+void BuildCommandLine(CLI::App& app, Runner& run);
 void AddPlayCommand(CLI::App& app, Runner& run);
 void AddPrefsCommand(CLI::App& app, Runner& run);
 void AddGenerateCommand(CLI::App& app, Runner& run);

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "LevelInput.h"
 #include "OptimalSolve.h"
 
 #include "core/JsonReader.h"
@@ -56,12 +57,6 @@ struct Options {
     long long maxTries = 0;
 };
 
-/// A position to solve and whether it is dealt blind (all but the top balls hidden).
-struct Position {
-    Solver::LevelInput level;
-    bool blind = false;
-};
-
 /// The level given as one JSON object (its "blind" member included), or nullopt
 /// after one line on stderr.
 std::optional<Position> ReadInput(const std::string& name) {
@@ -77,29 +72,9 @@ std::optional<Position> ReadInput(const std::string& name) {
         }
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    Kelvo::JsonResult<nlohmann::ordered_json> j = Kelvo::ParseJson(text);
-    if (!j) {
-        std::cerr << "kelvo solve: " << shown << " is not one JSON object; it " << j.error.detail << '\n';
-        return std::nullopt;
-    }
-    if (!j.value->is_object()) {
-        std::cerr << "kelvo solve: " << shown << " is not one JSON object but " << j.value->type_name() << '\n';
-        return std::nullopt;
-    }
-    LevelData data;
-    Position position;
-    if (auto error = Kelvo::TryReadJson([&] {
-            Kelvo::ReadJson(*j.value, data);
-            Kelvo::JsonObject(*j.value).Optional("blind", position.blind);
-        })) {
-        std::cerr << "kelvo solve: " << shown << ": " << error->Message() << '\n';
-        return std::nullopt;
-    }
-    position.level = SolverInputOf(data);
-    if (std::string problem = Solver::FindPositionProblem(position.level); !problem.empty()) {
-        std::cerr << "kelvo solve: " << shown << " is not a ball-sort position: " << problem << '\n';
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<Position> position = ParseLevelInput(text, shown, error);
+    if (!position) std::cerr << "kelvo solve: " << error << '\n';
     return position;
 }
 

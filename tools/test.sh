@@ -34,12 +34,14 @@ tsan ui_tests 'Assist.*'
 echo "== release build and benchmarks (short runs)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
+export KELVO_SUMMARY_AUTOPLAY=${KELVO_SUMMARY_AUTOPLAY:-5} # the summary's autoplay: 5 levels here, 100 by hand
 for b in build/release/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "-- $(basename "$b")"
   "$b" --benchmark_min_time=0.05 --benchmark_filter="${KELVO_BENCH_FILTER:-.}" | tail -n +4
 done
 
+# Each target 20,000 inputs or 15 s, whichever ends first; tools/fuzz.sh runs them 60 s each.
 echo "== fuzz smoke run (clang libFuzzer)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"

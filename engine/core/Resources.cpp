@@ -52,15 +52,22 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 }
 
 std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& path) {
+    std::string error;
+    auto json = LoadJson(path, error);
+    if (!json) Log::Errorf("Resources: '{}' {}", path, error);
+    return json;
+}
+
+std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& path, std::string& error) {
     auto text = LoadText(path);
     if (!text) {
-        Log::Errorf("Resources: missing '{}' under {}", path, root());
+        error = "is missing under " + root();
         return std::nullopt;
     }
     try {
         return nlohmann::ordered_json::parse(*text);
     } catch (const std::exception& e) {
-        Log::Errorf("Resources: '{}' is not valid JSON: {}", path, e.what());
+        error = std::string("is not valid JSON: ") + e.what();
         return std::nullopt;
     }
 }

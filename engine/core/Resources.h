@@ -19,6 +19,9 @@ public:
     static std::optional<std::vector<unsigned char>> LoadBytes(const std::string& path);
     /// Parsed with member order kept; a missing or malformed file logs an error and gives nothing.
     static std::optional<nlohmann::ordered_json> LoadJson(const std::string& path);
+    /// The same, but a failure is not logged: `error` says what went wrong, for the
+    /// caller's own one line about the file.
+    static std::optional<nlohmann::ordered_json> LoadJson(const std::string& path, std::string& error);
     /// The absolute path of an asset, or empty for a refused path.
     static std::string FullPath(const std::string& path);
 };

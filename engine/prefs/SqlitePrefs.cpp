@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <cmath>
 #include <ctime>
@@ -121,16 +123,18 @@ bool ReachFolder(const fs::path& folder, bool create, std::string& why) {
 }
 
 // The folder must take new files: SQLite creates its journal beside the database.
-bool CanCreateFilesIn(const fs::path& folder) {
+// Empty when it does; else why not (a read-only folder, a full disk).
+std::string WhyNoNewFilesIn(const fs::path& folder) {
     std::error_code ec;
     fs::path probe = folder / (".prefs-probe-" + std::to_string(::getpid()));
-    bool ok = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        ok = out && (out << 'k') && out.flush();
+    std::FILE* out = std::fopen(probe.c_str(), "wb");
+    int error = out ? 0 : errno;
+    if (out) {
+        if (std::fputc('k', out) == EOF || std::fflush(out) != 0) error = errno ? errno : EIO;
+        if (std::fclose(out) != 0 && error == 0) error = errno ? errno : EIO;
     }
     fs::remove(probe, ec);
-    return ok;
+    return error == 0 ? std::string() : std::strerror(error);
 }
 
 void Finalize(sqlite3_stmt*& statement) {
@@ -299,7 +303,8 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::LoadRows() {
     std::optional<Failure> failure;
     if (rc != SQLITE_DONE) failure = FailureFromDb(rc);
     sqlite3_finalize(select);
-    if (!failure && skipped > 0)
+    m_UnreadableRows = skipped;
+    if (!failure && skipped > 0 && m_ReadOnly)
         Log::Warningf("Preferences: ignored {} unreadable entries in {}", skipped, m_Path.string());
     return failure;
 }
@@ -331,9 +336,11 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const fs::path& folder, Access access)
         result.error = "no preferences store in " + folder.string();
         return result;
     }
-    const bool writableFolder = !lookOnly && CanCreateFilesIn(folder);
+    const std::string noNewFiles = lookOnly ? std::string() : WhyNoNewFilesIn(folder);
+    const bool writableFolder = !lookOnly && noNewFiles.empty();
     if (!lookOnly && !writableFolder && !fileExists)
-        return unusable("the data folder " + folder.string() + " cannot be written (cannot create files in it)");
+        return unusable("the data folder " + folder.string() + " cannot be written (cannot create files in it: " +
+                        noNewFiles + ")");
 
     std::unique_ptr<SqlitePrefs> store(new SqlitePrefs(file));
     std::optional<Failure> failure = store->Connect(!writableFolder);
@@ -342,11 +349,16 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const fs::path& folder, Access access)
         store.reset(new SqlitePrefs(file));
         failure = store->Connect(true);
     }
+    if (!failure && !store->IsReadOnly() && store->m_UnreadableRows > 0) store->KeepCopyOfUnreadableRows();
     if (!failure) {
         result.store = std::move(store);
         if (result.store->IsReadOnly() && !lookOnly) {
             result.status = OpenStatus::OpenedReadOnly;
             result.error = file.string() + " can be read but not written";
+            if (!result.store->m_ReadOnlyReason.empty())
+                result.error = file.string() + " is kept as it is: " + result.store->m_ReadOnlyReason;
+            else if (!noNewFiles.empty())
+                result.error += " (no new file can be made beside it: " + noNewFiles + ")";
             Log::Warningf("Preferences: {}; the game plays on, but progress will not be saved", result.error);
         } else {
             result.status = OpenStatus::Opened;
@@ -375,6 +387,34 @@ SqlitePrefs::OpenResult SqlitePrefs::Open(const fs::path& folder, Access access)
     result.error = "cannot use " + file.string() + ": " + failure->message;
     if (!lookOnly) Log::Errorf("Preferences: {}; settings and progress cannot be kept", result.error);
     return result;
+}
+
+// A row this store cannot read is still someone's data: the game would write a
+// fresh value over it under the same key. The whole file is copied first, and
+// when that fails nothing is written at all.
+void SqlitePrefs::KeepCopyOfUnreadableRows() {
+    fs::path copy = WithSuffix(m_Path, ".unreadable-rows-" + UtcStamp());
+    for (int n = 2; Exists(copy); ++n) copy = WithSuffix(m_Path, ".unreadable-rows-" + UtcStamp() + "-" + std::to_string(n));
+    sqlite3_stmt* vacuum = nullptr;
+    int rc = sqlite3_prepare_v2(m_Db, "VACUUM INTO ?1", -1, &vacuum, nullptr);
+    if (rc == SQLITE_OK) {
+        const std::string target = copy.string();
+        sqlite3_bind_text(vacuum, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(vacuum);
+    }
+    const std::string message = sqlite3_errmsg(m_Db);
+    sqlite3_finalize(vacuum);
+    if (rc == SQLITE_DONE) {
+        Log::Errorf("Preferences: {} entries of {} could not be read; kept a copy of the store as {} before anything "
+                    "is written over them",
+                    m_UnreadableRows, m_Path.string(), copy.string());
+        return;
+    }
+    std::error_code ec;
+    fs::remove(copy, ec);
+    m_ReadOnly = true;
+    m_ReadOnlyReason = std::to_string(m_UnreadableRows) + " entries could not be read and no copy could be kept (" +
+                       message + ")";
 }
 
 void SqlitePrefs::Set(const std::string& key, PrefValue value) {

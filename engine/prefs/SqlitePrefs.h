@@ -36,7 +36,10 @@ public:
     /// corrupt (or that fails its integrity check) is renamed to
     /// "<file>.damaged-<UTC time>" (its journal with it) and a fresh store is
     /// started; a file that is intact but cannot be written (a read-only file, or a
-    /// read-only folder holding one) opens read-only. Any other failure (the file
+    /// read-only folder holding one) opens read-only. Rows the store cannot read
+    /// (edited outside the game) are kept: the file is first copied to
+    /// "<file>.unreadable-rows-<UTC time>", and when that copy fails the store opens
+    /// read-only. Any other failure (the file
     /// in use beyond the busy wait, an I/O error, a database that is not ours)
     /// leaves the file untouched. Every failure and every move is logged once here;
     /// no call throws.
@@ -79,6 +82,7 @@ private:
     void Disconnect();
     bool Step(sqlite3_stmt* statement);
     bool Write(const std::string& key, const PrefValue& value);
+    void KeepCopyOfUnreadableRows();
 
     std::filesystem::path m_Path;
     sqlite3* m_Db = nullptr;
@@ -98,6 +102,8 @@ private:
     bool m_ReadOnly = false;
     bool m_Closing = false;
     bool m_LossReported = false;
+    int m_UnreadableRows = 0;
+    std::string m_ReadOnlyReason; ///< why a writable file is treated as read-only
 };
 
 } // namespace engine

@@ -5,10 +5,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlImage.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstring>
 
@@ -17,6 +19,19 @@ namespace {
 constexpr int MIN_WINDOW_WIDTH = 180, MIN_WINDOW_HEIGHT = 320;
 // Bars around the play area: a deep night blue, so a wide window frames the board.
 constexpr Color LETTERBOX{0.035f, 0.04f, 0.07f, 1};
+
+bool ShowIcon(SDL_Window* window, const char* path) {
+    auto bytes = Resources::LoadBytes(path);
+    SDL_RWops* rw = bytes && !bytes->empty() ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        Log::Warningf("Window: no icon ({} {})", path, bytes ? IMG_GetError() : "is missing");
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
 
 bool MapKey(SDL_Keycode code, Key& key) {
     switch (code) {
@@ -61,6 +76,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::CreateWindowed(int w, int h, std::stri
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p->m_Window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+    p->m_IconShown = ShowIcon(p->m_Window, ICON_PATH);
     p->m_Renderer = SDL_CreateRenderer(p->m_Window, -1, SDL_RENDERER_ACCELERATED);
     if (!p->m_Renderer) {
         Log::Infof("No accelerated renderer ({}); drawing in software", SDL_GetError());

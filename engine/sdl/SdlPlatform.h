@@ -58,6 +58,12 @@ public:
     /// the frame and in windowed mode.
     Color ReadPixel(int x, int y) const;
 
+    /// The picture a window shows as its icon, under the assets folder.
+    static constexpr const char* ICON_PATH = "textures/icon.png";
+    /// Whether the window shows the application's icon (a missing or unreadable
+    /// picture is logged and leaves the system's default).
+    bool iconShown() const { return m_IconShown; }
+
     SDL_Window* window() const { return m_Window; }
     SDL_Renderer* renderer() const { return m_Renderer; }
     SdlBackend& sdlBackend() { return *m_Backend; }
@@ -76,6 +82,7 @@ private:
     int m_WindowW = 0, m_WindowH = 0; // screen points
     int m_OutputW = 0, m_OutputH = 0; // target pixels
     bool m_VideoStarted = false;
+    bool m_IconShown = false;
     bool m_Focused = true, m_Minimized = false, m_Background = false, m_Paused = false;
     int64_t m_ActiveFinger = 0;
     bool m_FingerDown = false;

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
@@ -24,7 +26,11 @@ struct ThemeLoader {
                 name = name.substr(0, slash);
             }
             Color c = theme.Palette(name);
-            if (!alpha.empty()) c.a = std::stoi(alpha, nullptr, 16) / 255.f;
+            if (!alpha.empty()) {
+                char* end = nullptr;
+                const long a = std::strtol(alpha.c_str(), &end, 16);
+                if (end && *end == '\0' && a >= 0 && a <= 255) c.a = static_cast<float>(a) / 255.f;
+            }
             return c;
         }
         return Color::FromHex(s.c_str());
@@ -48,7 +54,8 @@ struct ThemeLoader {
         auto it = styles.find(name);
         if (it == styles.end() || !it->is_object() || depth > 8) return Json::object();
         Json out = Json::object();
-        if (it->contains("base")) out = Flatten((*it)["base"].get<std::string>(), depth + 1);
+        if (auto base = it->find("base"); base != it->end() && base->is_string())
+            out = Flatten(base->get<std::string>(), depth + 1);
         for (auto& [k, v] : it->items()) {
             if (k == "base") continue;
             if (v.is_object() && out.contains(k) && out[k].is_object()) out[k].update(v);
@@ -60,14 +67,16 @@ struct ThemeLoader {
         Json j = Flatten(name);
         UiStyle s;
         s.name = name;
-        std::string shape = j.value("shape", "roundRect");
+        const Json shapeName = j.value("shape", Json());
+        const std::string shape = shapeName.is_string() ? shapeName.get<std::string>() : "roundRect";
         s.shape = shape == "circle" ? ImageShape::Circle : shape == "rect" ? ImageShape::Rect : ImageShape::RoundRect;
         s.radius = Number(j.value("radius", Json()), 0, &theme.radii);
         s.lipHeight = Number(j.value("lipHeight", Json()), 0);
         s.outlineWidth = Number(j.value("outlineWidth", Json()), 0);
         s.gloss = Number(j.value("gloss", Json()), 0);
         s.fontSize = Number(j.value("fontSize", Json()), 48, &theme.fontSizes);
-        s.bold = j.value("bold", true);
+        const Json bold = j.value("bold", Json());
+        s.bold = bold.is_boolean() ? bold.get<bool>() : true;
         s.textShadow = ColorOf(j.value("textShadow", Json()), Color::Clear());
         s.normal = Look(j, UiLook{});
         // Pressed and disabled start from normal, so a style names only what changes.
@@ -76,7 +85,8 @@ struct ThemeLoader {
         if (const Json& sh = j.value("shadow", Json()); sh.is_object()) {
             s.shadow.color = ColorOf(sh.value("color", Json()), Color::Clear());
             s.shadow.blur = Number(sh.value("blur", Json()), 0);
-            if (auto off = sh.value("offset", Json()); off.is_array() && off.size() == 2)
+            if (auto off = sh.value("offset", Json()); off.is_array() && off.size() == 2 && off[0].is_number() &&
+                                                       off[1].is_number())
                 s.shadow.offset = {off[0].get<float>(), off[1].get<float>()};
         }
         return s;
@@ -103,13 +113,31 @@ void UiTheme::Load(const std::string& path) {
     g_Loaded = true;
     ++g_Version;
     UiTheme fresh;
-    auto json = Resources::LoadJson(path);
+    std::string error;
+    auto json = Resources::LoadJson(path, error);
+    if (json && !json->is_object()) error = std::string("is ") + json->type_name() + ", not an object";
     if (!json || !json->is_object()) {
-        Log::Errorf("UI theme {} could not be read; widgets keep plain colours", path);
+        Log::Errorf("UI theme {} {}; widgets keep plain colours", path, error);
         Mutable() = std::move(fresh);
         return;
     }
-    const Json& j = *json;
+    try {
+        std::string ignored;
+        for (const char* member : {"palette", "fontSizes", "radii", "styles"})
+            if (auto it = json->find(member); it != json->end() && !it->is_object())
+                ignored += std::string(ignored.empty() ? "" : ", ") + member;
+        if (!ignored.empty())
+            Log::Errorf("UI theme {}: {} not an object; ignored, those looks stay plain", path, ignored);
+        Read(*json, fresh);
+    } catch (const std::exception& e) {
+        // A member of a shape no reader above expects: the whole file is set aside.
+        Log::Errorf("UI theme {} could not be read ({}); widgets keep plain colours", path, e.what());
+        fresh = UiTheme();
+    }
+    Mutable() = std::move(fresh);
+}
+
+void UiTheme::Read(const nlohmann::ordered_json& j, UiTheme& fresh) {
     if (auto p = j.value("palette", Json()); p.is_object())
         for (auto& [k, v] : p.items())
             if (v.is_string()) fresh.palette[k] = Color::FromHex(v.get<std::string>().c_str());
@@ -123,7 +151,6 @@ void UiTheme::Load(const std::string& path) {
     ThemeLoader loader{fresh, styles};
     if (styles.is_object())
         for (auto& [k, v] : styles.items()) fresh.m_Styles[k] = loader.Build(k);
-    Mutable() = std::move(fresh);
 }
 
 Color UiTheme::Palette(const std::string& name) const {

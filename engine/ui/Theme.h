@@ -5,6 +5,8 @@
 // they are made (or when the theme changes), never by name per frame.
 #include "engine/core/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,6 +66,8 @@ public:
     std::string fontFace = "bold";
 
 private:
+    static void Read(const nlohmann::ordered_json& json, UiTheme& into);
+
     std::map<std::string, UiStyle> m_Styles;
     mutable std::map<std::string, UiStyle> m_Missing;
     friend struct ThemeLoader;

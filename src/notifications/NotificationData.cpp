@@ -16,9 +16,10 @@ void to_json(nlohmann::ordered_json& j, const NotificationData& v) { WriteMember
 void from_json(const nlohmann::ordered_json& j, NotificationData& v) { ReadMembers(j, v, NotificationData::Members()); }
 
 std::optional<NotificationData> NotificationData::Load(const std::string& path) {
-    auto json = engine::Resources::LoadJson(path);
+    std::string error;
+    auto json = engine::Resources::LoadJson(path, error);
     if (!json) {
-        engine::Log::Errorf("{}: '{}' cannot be read; no reminders", RESOURCE_NAME, path);
+        engine::Log::Errorf("{}: '{}' {}; no reminders", RESOURCE_NAME, path, error);
         return std::nullopt;
     }
     NotificationData data;

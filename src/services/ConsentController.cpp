@@ -104,6 +104,7 @@ void ConsentController::Poll() {
 }
 
 void ConsentController::ShowPanel() {
+    engine::Log::Info("Consent gate: asking the player");
     if (auto* p = panelConsent.Get()) p->SetActive(true);
     if (auto* l = loadingObj.Get()) l->SetActive(false);
     engine::Ref<ConsentController> self(this);

@@ -54,9 +54,10 @@ void ServicesConfig::RegisterSecrets() const {
 
 std::shared_ptr<ServicesConfig> ServicesConfig::Load(const std::string& path) {
     auto config = std::make_shared<ServicesConfig>();
-    auto root = engine::Resources::LoadJson(path);
+    std::string error;
+    auto root = engine::Resources::LoadJson(path, error);
     if (!root) {
-        engine::Log::Error("Services configuration " + path + " is missing or not JSON; using the defaults");
+        engine::Log::Errorf("Services configuration {} {}; using the defaults", path, error);
         return config;
     }
     try {
@@ -129,13 +130,21 @@ void from_json(const nlohmann::ordered_json& j, ServicesConfig& v) {
     if (auto it = j.find("adjustEventConfig"); it != j.end() && !it->is_null()) {
         auto table = std::make_shared<AdjustAnalyticEventConfig>();
         if (it->is_string()) {
+            // A broken table costs the table alone, not the rest of the configuration.
             const std::string path = it->get<std::string>();
-            auto file = engine::Resources::LoadJson(path);
+            std::string error;
+            auto file = engine::Resources::LoadJson(path, error);
             if (!file) {
-                engine::Log::Error("Services configuration: the event table " + path + " cannot be read; none is used");
+                engine::Log::Errorf("Services configuration: the event table {} {}; none is used", path, error);
                 return;
             }
-            file->get_to(*table);
+            try {
+                file->get_to(*table);
+            } catch (const std::exception& e) {
+                engine::Log::Errorf("Services configuration: the event table {} is not a table ({}); none is used",
+                                    path, e.what());
+                return;
+            }
         } else {
             it->get_to(*table);
         }

@@ -295,8 +295,23 @@ TEST_F(PlayerPrefsStore, RowsEditedOutsideTheGameAreSkippedAndTheRestKept) {
     EXPECT_TRUE(DamagedFiles().empty()) << "a few bad rows are not a damaged file";
     std::vector<LogLine> lines = m_Log.Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].type, LogType::Warning);
-    EXPECT_NE(lines[0].text.find("5 unreadable"), std::string::npos) << lines[0].text;
+    EXPECT_EQ(lines[0].type, LogType::Error);
+    EXPECT_NE(lines[0].text.find("5 entries"), std::string::npos) << lines[0].text;
+
+    // The game may write its own value under an unreadable key; the copy keeps the original.
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Dir))
+        if (entry.path().filename().string().find(".unreadable-rows-") != std::string::npos) copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u) << lines[0].text;
+    PlayerPrefs::SetString("text-as-int", "written over");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_EQ(sqlite3_open_v2(copies[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'text-as-int'", -1, &row, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "seven");
+    sqlite3_finalize(row);
+    sqlite3_close(db);
 }
 
 TEST_F(PlayerPrefsStore, FileInUseElsewhereIsNotMovedAside) {
