@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ResultGallery.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -186,6 +187,7 @@ int RunGallery(const GalleryOptions& opts) {
     }
 
     failures += SaveInGameStates(app, *ui, showInGame, save);
+    failures += SaveResultScreens(app, *ui, showInGame, save);
 
     showInGame();
     if (toasts && toasts->Notify()) {

@@ -32,6 +32,7 @@ struct PlayOptions {
     int level = 0;
     int sspLevel = 0;
     int autoplay = 0;
+    bool autoplayWatchAds = false;
     std::vector<std::string> screenshotEvery;
 };
 
@@ -149,6 +150,7 @@ int RunPlay(const PlayOptions& opts) {
     int autoplayCode = 0;
     if (opts.autoplay > 0) {
         autoplay.levels = opts.autoplay;
+        autoplay.watchAds = opts.autoplayWatchAds;
         autoplayCode = RunAutoPlay(app, screen, autoplay);
     } else if (opts.frames > 0)
         app.RunFrames(opts.frames);
@@ -198,6 +200,9 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
                                       "Play N levels by taps alone (headless); one JSON line per level")
                          ->check(CLI::PositiveNumber);
     autoplay->excludes(frames)->excludes(seconds);
+    play->add_flag("--autoplay-watch-ads", opts->autoplayWatchAds,
+                   "With --autoplay: take the doubled gold and the rewards for watching ads")
+        ->needs(autoplay);
     play->add_option("--screenshot-every", opts->screenshotEvery,
                      "With --autoplay: photograph every K-th level's start and win into DIR")
         ->expected(2)

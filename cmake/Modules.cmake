@@ -77,3 +77,9 @@ target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)
 
 # The in-game screen drives both boards, the backgrounds and the ads façade.
 target_link_libraries(kelvo_ui PUBLIC kelvo_ssp kelvo_services kelvo_trackingevent kelvo_backgrounds)
+
+# The result screens pay through the coin effects and show backgrounds; every
+# screen of the UI group is declared to the UI room, so it links them back.
+kelvo_module(kelvo_results src/ui/results kelvo_ui kelvo_effects kelvo_art kelvo_backgrounds kelvo_services
+             kelvo_trackingevent kelvo_ssp kelvo_wsp)
+target_link_libraries(kelvo_ui PUBLIC kelvo_results)

@@ -22,7 +22,6 @@
 #include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
-#include "scenes/WinScreenStandIn.h"
 #include "ssp/ScrewTemplates.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIController.h"
@@ -173,7 +172,6 @@ void BuildGameScene(const SkinLook& look) {
     if (UIGroup* ui = UIScene::Build()) {
         BuildCoinEffect(*ui);
         TintAccents(ui->sceneObject(), look.accent);
-        if (auto* win = ui->sceneObject().GetComponentInChildren<ScreenLevelWin>(true)) WinScreenStandIn::Build(*win);
     }
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};

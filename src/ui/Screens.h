@@ -4,6 +4,7 @@
 // carry what the framework and the UI controller call.
 #include "ui/ScreenInGame.h"
 #include "ui/ScreenUI.h"
+#include "ui/results/ResultScreens.h"
 
 #include <string>
 
@@ -13,15 +14,6 @@ namespace WSP {
 struct SpecialLevelConfig;
 }
 
-class ScreenLevelWin : public ScreenUI {
-public:
-    /// Gold paid for the win, set before the screen shows.
-    int numberGoldAdd = 0;
-    /// The mode of the level that was won, set before the screen shows.
-    std::string gameMode;
-};
-
-class ScreenLevelLose : public ScreenUI {};
 class ScreenSetting : public ScreenUI {};
 class ScreenGiftBox : public ScreenUI {};
 class ScreenShop : public ScreenUI {
@@ -29,7 +21,6 @@ public:
     /// Works out again which backgrounds the player's level has unlocked.
     virtual void UpdateItemBackgroundUnlock() {}
 };
-class ScreenRewardUnlock : public ScreenUI {};
 class ScreenSpecialLevel : public ScreenUI {
 public:
     /// The slot's level the popup offers, set before it shows; may be null.

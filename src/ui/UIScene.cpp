@@ -8,6 +8,7 @@
 #include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 #include "ui/UiBuild.h"
+#include "ui/results/ResultLayouts.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -77,9 +78,7 @@ UIGroup* Build() {
     FramedScreen<ScreenGiftBox>(root, "ScreenGiftBox", "Gift Box", {900, 1000});
     FramedScreen<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", {900, 1000});
     FramedScreen<ScreenBossLevel>(root, "ScreenBossLevel", "Boss Level", {900, 1000});
-    FramedScreen<ScreenRewardUnlock>(root, "ScreenRewardUnlock", "New Reward", {900, 1000});
-    FramedScreen<ScreenLevelWin>(root, "ScreenLevelWin", "Level Complete", {900, 1100});
-    FramedScreen<ScreenLevelLose>(root, "ScreenLevelLose", "Level Failed", {900, 1000});
+    ResultLayouts::Build(root);
     FramedScreen<ScreenConfirm>(root, "ScreenConfirm", "Confirm", {860, 700});
 
     // The banner placeholder runs along the bottom; the ads controller sizes and shows it.

@@ -1,0 +1,20 @@
+#pragma once
+// The result screens' looks for `kelvo gallery`: the win screen's payouts, its
+// full bar and combo, the reward screen's three kinds, the lose screen.
+#include <functional>
+#include <string>
+
+namespace engine {
+class App;
+}
+namespace Kelvo {
+class UIGroup;
+}
+
+namespace kelvo::cli {
+
+/// Saves one picture per look through `save`; returns the number of looks it could not show.
+int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<void()>& showInGame,
+                      const std::function<void(const std::string&)>& save);
+
+} // namespace kelvo::cli
