@@ -51,16 +51,18 @@ int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<
     save("ScreenLevelWin-Combo");
     showWin("NORMAL", 1, 0, 1.2);
     if (win->btnRewardAdsGold) win->btnRewardAdsGold->onClick.Invoke();
-    app.RunSeconds(0.5); // the doubled gold on its way to the counter
+    app.RunSeconds(0.6); // the doubled gold on its way to the counter
     save("ScreenLevelWin-Doubled");
+    app.RunSeconds(2.0); // paid: the next level has been asked for
     // Ten levels on from the first: the bar fills and its gold reward opens.
     showWin("NORMAL", 9, 0, 1.0);
     save("ScreenLevelWin-BarFull");
 
     auto showReward = [&](LevelRewardItem item, const std::string& name) {
         showInGame();
-        normal.levelTracking = 9;
-        normal.level = 10;
+        // A win that opens no reward of its own, under the reward shown here.
+        normal.levelTracking = 1;
+        normal.level = 2;
         win->gameMode = "NORMAL";
         win->numberGoldAdd = UIController::WIN_GOLD;
         ui.ShowScreen(win);

@@ -165,7 +165,7 @@ void BuildWin(engine::SceneObject* root) {
 
     // The level-progress bar toward the next reward, with the small chest at its end.
     auto* barRow = Node("ProgressBar", body);
-    Rect(barRow).Place({0.5f, 1}, {760, 90}, {-40, -500});
+    Rect(barRow).Place({0.5f, 1}, {760, 90}, {-40, -485});
     auto* bar = Node("Bar", barRow);
     Rect(bar).Place({0, 0.5f}, {640, 64}, {0, 0}, {0, 0.5f});
     UiBuild::Panel(bar, "Progress.Back");
@@ -190,7 +190,7 @@ void BuildWin(engine::SceneObject* root) {
 
     // The win's gold, with the combo pill above it when the level was played with a combo.
     auto* goldRow = Node("GoldRow", body);
-    Rect(goldRow).Place({0.5f, 1}, {600, 130}, {0, -680});
+    Rect(goldRow).Place({0.5f, 1}, {600, 130}, {0, -745});
     UiBuild::Panel(goldRow, "Panel.Inset");
     win->textGoldNormal = Placed(goldRow, "TextGoldNormal", "10 <sprite name=coin>", "Text.Title", {0.5f, 0.5f},
                                  {520, 110}, {0, 0});
@@ -198,7 +198,7 @@ void BuildWin(engine::SceneObject* root) {
     Rect(coinFrom).Place({0.5f, 0.5f}, {96, 96});
 
     auto* combo = Node("ComboCounter", body, false);
-    Rect(combo).Place({1, 1}, {300, 96}, {-10, -600}, {1, 0.5f});
+    Rect(combo).Place({1, 1}, {280, 86}, {-20, -620}, {1, 0.5f});
     UiBuild::Panel(combo, "Panel.LevelRibbon");
     auto* comboFillBack = Node("FillBack", combo);
     Rect(comboFillBack).Place({0.5f, 0}, {240, 16}, {0, 12});
@@ -257,7 +257,7 @@ void BuildReward(engine::SceneObject* root) {
     // A background: its picture in a frame, used for an ad or skipped.
     auto* bgPanel = Node("Background", body, false);
     auto* frame = Node("Frame", bgPanel);
-    Rect(frame).Place({0.5f, 1}, {500, 760}, {0, -40});
+    Rect(frame).Place({0.5f, 1}, {480, 720}, {0, -400});
     UiBuild::Panel(frame, "Panel.Inset");
     auto* picture = Node("Picture", frame);
     Rect(picture).Stretch(16, 16, 16, 16);
@@ -265,7 +265,7 @@ void BuildReward(engine::SceneObject* root) {
     image->preserveAspect = false;
     image->color = Hex("#FFFFFF");
     reward->imageRewardBG = image;
-    Placed(bgPanel, "Caption", "A new background!", "Text.Heading", {0.5f, 1}, {760, 80}, {0, -830});
+    Placed(bgPanel, "Caption", "A new background!", "Text.Heading", {0.5f, 1}, {760, 80}, {0, -820});
 
     // Gold: the bonus the bar reached.
     auto* goldPanel = Node("Gold", body, false);

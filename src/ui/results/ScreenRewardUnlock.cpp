@@ -11,6 +11,7 @@
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -101,6 +102,9 @@ void ScreenRewardUnlock::SetReward(const LevelRewardItem& item) {
         if (BackgroundGroup* backgrounds = Background()) {
             backgrounds->SetBackground(BackgroundGroup::PREVIEW, item.name);
             backgrounds->Show(BackgroundGroup::PREVIEW);
+            // An item without an icon of its own shows the picture itself.
+            if (imageRewardBG && !item.icon && backgrounds->displayed())
+                imageRewardBG->sprite = engine::Sprite::Create(backgrounds->displayed());
         }
     } else if (gold) {
         if (textAddGold) textAddGold->text = fmt::format("+{0} <sprite name=coin>", item.goldUnlock);
