@@ -113,6 +113,9 @@ private:
     static bool AdOnScreen();
     /// After a tap that asks for a rewarded ad: until `done`, or the ad has come and gone.
     template <class F> void WaitForAd(F done);
+    /// The level in play has ended (a result screen or popup is in front).
+    static bool LevelOver();
+    void NoteWin();
     /// Prints the level's line and counts it as played.
     void FinishRun(bool won);
     bool HandleWin(ScreenUI& front);
@@ -221,6 +224,18 @@ bool Driver::AdOnScreen() {
     return services && services->Vendors().max.IsShowingFullscreenAd();
 }
 
+bool Driver::LevelOver() {
+    GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
+    return !gameplay || !gameplay->IsInGame();
+}
+
+void Driver::NoteWin() {
+    // The result screens come only after a win, however the moment of it was missed.
+    if (!m_Run || m_Run->won) return;
+    m_Run->won = true;
+    m_Run->seconds = Now() - m_Run->startTime;
+}
+
 void Driver::FinishRun(bool won) {
     if (!m_Run) return;
     m_Run->won = won;
@@ -232,14 +247,17 @@ void Driver::FinishRun(bool won) {
 
 bool Driver::HandleWin(ScreenUI& front) {
     auto& win = static_cast<ScreenLevelWin&>(front);
+    if (!win.IsPaid()) NoteWin();
     if (m_Run && m_Run->won) Shot(*m_Run, "win");
-    // The buttons come after the bar and any interstitial; a player waits for them.
-    if (!WaitUntil([&] { return !win.IsShow || (!AdOnScreen() && Shown(win.btnNoThanks)); }, AD_WAIT_SECONDS)) {
+    // The buttons come after the bar and any interstitial; a player waits for them,
+    // and sees to a screen that opens over this one (the reward) first.
+    auto inFront = [&] { return win.IsShow && FrontPausingScreen(*Pool::Get<UIGroup>()) == &win; };
+    if (!WaitUntil([&] { return !inFront() || (!AdOnScreen() && Shown(win.btnNoThanks)); }, AD_WAIT_SECONDS)) {
         std::cout << "autoplay: the win screen never offered its gold; stopping here" << std::endl;
         m_StopHere = true;
         return false;
     }
-    if (!win.IsShow) return true;
+    if (!inFront()) return true;
     if (m_Options.watchAds && Shown(win.btnRewardAdsGold)) {
         Click(Shown(win.btnRewardAdsGold));
         // Watched to the end it pays double; with no ad to show, the plain gold is still there.
@@ -262,6 +280,7 @@ bool Driver::HandleWin(ScreenUI& front) {
 
 bool Driver::HandleReward(ScreenUI& front) {
     auto& reward = static_cast<ScreenRewardUnlock&>(front);
+    NoteWin();
     engine::Button* take = nullptr;
     if (m_Options.watchAds) take = Shown(reward.btnUse) ? Shown(reward.btnUse) : Shown(reward.btnClaimGold);
     if (take) {
@@ -372,7 +391,7 @@ void Driver::PlayBallSortMove() {
     if (!board || !board->IsActive()) return;
     TapWorld(centre(board->listTube[move.toTube]));
     if (m_Run) ++m_Run->moves;
-    WaitUntil(settled, 5.0);
+    WaitUntil([&] { return settled() || LevelOver(); }, 5.0);
 }
 
 // ---- screw sort
@@ -435,7 +454,7 @@ void Driver::PlayScrewSortMove() {
     if (!puzzle || puzzle->currentScrew.Get() != picked.Get()) return;
     TapWorld(centre(empty->boxCollider2D.Get(), empty->transform().position()));
     if (m_Run) ++m_Run->moves;
-    WaitUntil(settled, 5.0);
+    WaitUntil([&] { return settled() || LevelOver(); }, 5.0);
 }
 
 int Driver::Run() {
