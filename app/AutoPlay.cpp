@@ -113,8 +113,6 @@ private:
     static bool AdOnScreen();
     /// After a tap that asks for a rewarded ad: until `done`, or the ad has come and gone.
     template <class F> void WaitForAd(F done);
-    /// The level in play has ended (a result screen or popup is in front).
-    static bool LevelOver();
     void NoteWin();
     /// Prints the level's line and counts it as played.
     void FinishRun(bool won);
@@ -222,11 +220,6 @@ template <class F> void Driver::WaitForAd(F done) {
 bool Driver::AdOnScreen() {
     auto* services = Controllers::Get<ServicesController>();
     return services && services->Vendors().max.IsShowingFullscreenAd();
-}
-
-bool Driver::LevelOver() {
-    GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
-    return !gameplay || !gameplay->IsInGame();
 }
 
 void Driver::NoteWin() {
@@ -391,7 +384,7 @@ void Driver::PlayBallSortMove() {
     if (!board || !board->IsActive()) return;
     TapWorld(centre(board->listTube[move.toTube]));
     if (m_Run) ++m_Run->moves;
-    WaitUntil([&] { return settled() || LevelOver(); }, 5.0);
+    WaitUntil(settled, 5.0);
 }
 
 // ---- screw sort
@@ -454,7 +447,7 @@ void Driver::PlayScrewSortMove() {
     if (!puzzle || puzzle->currentScrew.Get() != picked.Get()) return;
     TapWorld(centre(empty->boxCollider2D.Get(), empty->transform().position()));
     if (m_Run) ++m_Run->moves;
-    WaitUntil([&] { return settled() || LevelOver(); }, 5.0);
+    WaitUntil(settled, 5.0);
 }
 
 int Driver::Run() {
