@@ -267,7 +267,7 @@ bool Driver::HandleWin(ScreenUI& front) {
     }
     if (m_Run && m_Run->won) FinishRun(true);
     // The coins fly, then the next level is asked for.
-    WaitUntil([&] { return !win.IsShow; }, 10.0);
+    WaitUntil([&] { return !inFront(); }, 10.0);
     return true;
 }
 

@@ -304,7 +304,6 @@ void ScreenLevelWin::OnClickRewardAdsGold() {
 }
 
 void ScreenLevelWin::AddGoldFromProgressBar(int gold) {
-    engine::Ref<ScreenLevelWin> self(this);
     AddGold(gold, ForThisShow([](ScreenLevelWin& win) { win.OnDoneClaimReward(); }));
 }
 
