@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `play --autoplay`: a new player's first level is finished by taps alone
 # through the game flow, with one JSON line for it and the level events in the
-# analytics files; bad option combinations are refused.
+# analytics files; watching the result screens' ads pays double and takes the
+# bar's gold reward; bad option combinations are refused.
 set -euo pipefail
 kelvo=$1
 work=$(mktemp -d)
@@ -23,6 +24,23 @@ for name in ("play_level_first_time", "play_level", "play_boss_level", "end_boss
     assert name in events, (name, events)
 assert events.count("game_over") == 2, events
 PY
+
+# Watching the ads: every win pays double, and the tenth level's gold reward is taken.
+"$kelvo" play --headless --autoplay 10 --autoplay-watch-ads --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
+  || fail "autoplay watching ads"
+python3 - "$work/ads.txt" <<'PY' || fail "doubled gold and the gold reward"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
+assert len(rows) == 10 and all(r["won"] for r in rows), rows
+gains = [b["gold"] - a["gold"] for a, b in zip([{"gold": 0}] + rows, rows)]
+want = [40 if r["mode"] == "BOSS" else 20 for r in rows]
+reward = [i for i, (g, w) in enumerate(zip(gains, want)) if g == w + 150]
+assert len(reward) == 1 and rows[reward[0]]["level"] == 9, (gains, want)
+assert all(g == w for i, (g, w) in enumerate(zip(gains, want)) if i not in reward), (gains, want)
+PY
+if "$kelvo" play --headless --seconds 1 --autoplay-watch-ads --data-dir "$work/d6" 2>/dev/null; then
+  fail "--autoplay-watch-ads without --autoplay taken"
+fi
 
 if "$kelvo" play --autoplay 1 --data-dir "$work/d2" 2>"$work/err.txt"; then fail "autoplay with a window"; fi
 grep -q "add --headless" "$work/err.txt" || fail "no clear line about --headless"
