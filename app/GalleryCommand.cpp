@@ -177,6 +177,7 @@ int RunGallery(const GalleryOptions& opts) {
     };
 
     auto screens = ui->ListScreen();
+    KeepInterstitialsOutOfPictures();
     for (auto& s : screens) {
         if (!s) continue;
         showInGame();

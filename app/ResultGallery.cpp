@@ -1,8 +1,11 @@
 #include "ResultGallery.h"
 
+#include "core/Controllers.h"
 #include "core/Pool.h"
 #include "data/PlayerSecret.h"
 #include "game/ComboCounter.h"
+#include "analytics/ServiceData.h"
+#include "services/ServicesController.h"
 #include "ui/RewardAds.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
@@ -15,6 +18,10 @@
 #include <cstdio>
 
 namespace kelvo::cli {
+
+void KeepInterstitialsOutOfPictures() {
+    if (auto* services = Kelvo::Controllers::Get<Kelvo::ServicesController>()) services->GetServiceData().isNoAds = true;
+}
 
 int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<void()>& showInGame,
                       const std::function<void(const std::string&)>& save) {

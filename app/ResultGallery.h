@@ -13,6 +13,10 @@ class UIGroup;
 
 namespace kelvo::cli {
 
+/// The win screen asks for an interstitial from the third level on; in pictures none may
+/// cover the screens, so the gallery's run counts as one without ads.
+void KeepInterstitialsOutOfPictures();
+
 /// Saves one picture per look through `save`; returns the number of looks it could not show.
 int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<void()>& showInGame,
                       const std::function<void(const std::string&)>& save);

@@ -25,18 +25,20 @@ for name in ("play_level_first_time", "play_level", "play_boss_level", "end_boss
 assert events.count("game_over") == 2, events
 PY
 
-# Watching the ads: every win pays double, and the tenth level's gold reward is taken.
-"$kelvo" play --headless --autoplay 10 --autoplay-watch-ads --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
+# Watching the ads: every win pays double, and the bar's gold reward is taken.
+"$kelvo" play --headless --autoplay 11 --autoplay-watch-ads --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
   || fail "autoplay watching ads"
 python3 - "$work/ads.txt" <<'PY' || fail "doubled gold and the gold reward"
 import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
-assert len(rows) == 10 and all(r["won"] for r in rows), rows
+assert len(rows) == 11 and all(r["won"] for r in rows), rows
 gains = [b["gold"] - a["gold"] for a, b in zip([{"gold": 0}] + rows, rows)]
-want = [40 if r["mode"] == "BOSS" else 20 for r in rows]
-reward = [i for i, (g, w) in enumerate(zip(gains, want)) if g == w + 150]
-assert len(reward) == 1 and rows[reward[0]]["level"] == 9, (gains, want)
-assert all(g == w for i, (g, w) in enumerate(zip(gains, want)) if i not in reward), (gains, want)
+# 20 a level, 40 a bonus level (which of them come depends on the mode popups'
+# timing), and the bar's 150-gold reward on winning level 9.
+assert all(g in (20, 40, 170, 190) for g in gains), gains
+assert all(g >= 40 for g, r in zip(gains, rows) if r["mode"] == "BOSS"), (gains, rows)
+rewarded = [r["level"] for g, r in zip(gains, rows) if g >= 170]
+assert rewarded == [9], (gains, rows)
 PY
 if "$kelvo" play --headless --seconds 1 --autoplay-watch-ads --data-dir "$work/d6" 2>/dev/null; then
   fail "--autoplay-watch-ads without --autoplay taken"

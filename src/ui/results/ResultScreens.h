@@ -141,6 +141,8 @@ private:
     void OnClickUse();
     void OnClickSkip();
     void OnClickClaimGold();
+    /// Back to the win screen, the background slot of the puzzles shown again.
+    void MoveOn();
     /// Closes the screen and hands back to the win screen, once per show.
     bool Finish();
     std::function<void()> ForThisShow(std::function<void(ScreenRewardUnlock&)> action);

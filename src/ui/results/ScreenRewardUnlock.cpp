@@ -80,7 +80,7 @@ void ScreenRewardUnlock::Bind() {
         if (self) self->OnClickSkip();
     });
     SetEvent(btnContinue.Get(), [self] {
-        if (self) self->OnClickSkip();
+        if (self) self->MoveOn();
     });
     SetEvent(btnClaimGold.Get(), [self] {
         if (self) self->OnClickClaimGold();
@@ -136,7 +136,7 @@ void ScreenRewardUnlock::OnClickUse() {
     Push(TrackingEvent::ClickBtnWinPopupUse());
     RewardAds::Request(*this, m_AdsLatch, ForThisShow([](ScreenRewardUnlock& screen) {
                            const LevelRewardItem item = screen.rewardShopItem;
-                           if (item.itemType != LevelRewardItem::BACKGROUND) return screen.OnClickSkip();
+                           if (item.itemType != LevelRewardItem::BACKGROUND) return screen.MoveOn();
                            const std::string name = item.name;
                            if (GamePlayGroup* gameplay = GamePlay())
                                gameplay->SetPlayerData([name](PlayerSecret& p) {
@@ -155,7 +155,11 @@ void ScreenRewardUnlock::OnClickUse() {
 
 void ScreenRewardUnlock::OnClickSkip() {
     if (m_Done) return;
-    if (rewardShopItem.itemType == LevelRewardItem::BACKGROUND) Push(TrackingEvent::ClickBtnWinPopupNoUse());
+    Push(TrackingEvent::ClickBtnWinPopupNoUse());
+    MoveOn();
+}
+
+void ScreenRewardUnlock::MoveOn() {
     if (!Finish()) return;
     if (BackgroundGroup* backgrounds = Background()) backgrounds->Show(BackgroundGroup::WSP);
     if (ScreenLevelWin* win = WinScreen()) win->OnDoneClaimReward();

@@ -350,6 +350,7 @@ TEST_F(Results, TheRewardScreenGivesItsRewardOnceAndAFeatureRewardOnlyMovesOn) {
     ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
     EXPECT_EQ(P().shopBG.select, std::string("Ocean"));
     EXPECT_EQ(P().shopBG.unlock, unlockBefore);
+    EXPECT_EQ(Pushed("click_btn_win_popup_no_use"), 1) << "only the skip declined a reward";
 }
 
 TEST_F(Results, TheGoldRewardPaysItsBonusForAnAdAndThenTheWinGoesOn) {
