@@ -46,6 +46,8 @@ constexpr int EXIT_LEVEL_STUCK = 6;
 constexpr double LOOK_SECONDS = 0.6;
 /// Virtual seconds a result screen is given for an ad to play out and its buttons to come.
 constexpr double AD_WAIT_SECONDS = 45;
+/// Taps on one popup, without it giving way, before the run gives up on it.
+constexpr int POPUP_TAPS = 5;
 
 /// What one level of the run was, for its line.
 struct LevelRun {
@@ -143,6 +145,8 @@ private:
     int m_Finished = 0;
     int m_Started = 0;
     int m_LastLevelObjectId = 0;
+    const ScreenUI* m_PopupTapped = nullptr;
+    int m_PopupTaps = 0;
     bool m_StopHere = false;
     // The ball-sort plan and where it expects the board to be.
     std::vector<Solver::Move> m_Plan;
@@ -196,7 +200,10 @@ bool Driver::HandleScreen(ScreenUI& front) {
     Wait(LOOK_SECONDS);
     if (!front.IsShow) return true;
     for (const ScreenHandler& handler : m_Handlers)
-        if (handler.matches(front)) return (this->*handler.handle)(front);
+        if (handler.matches(front)) {
+            m_PopupTapped = nullptr;
+            return (this->*handler.handle)(front);
+        }
     return HandleAnyPopup(front);
 }
 
@@ -313,6 +320,15 @@ bool Driver::HandleAnyPopup(ScreenUI& front) {
             if (b->interactable() && b->sceneObject().name.find(part) != std::string::npos) return b;
         return nullptr;
     };
+    // A popup that stays in front however often it is tapped has no way on yet.
+    m_PopupTaps = m_PopupTapped == &front ? m_PopupTaps + 1 : 1;
+    m_PopupTapped = &front;
+    if (m_PopupTaps > POPUP_TAPS) {
+        std::cout << fmt::format("autoplay: {} does not move on when tapped; stopping here", front.sceneObject().name)
+                  << std::endl;
+        m_StopHere = true;
+        return false;
+    }
     // Accept what it offers, else close it.
     for (std::string_view part : {"Continue", "Play", "Yes", "Claim", "Next", "Retry", "Close"})
         if (engine::Button* b = named(part)) return Click(b), true;
