@@ -373,7 +373,7 @@ TEST_F(Results, TheGoldRewardPaysItsBonusForAnAdAndThenTheWinGoesOn) {
     EXPECT_EQ(P().gold, gold + 150);
 }
 
-TEST_F(Results, NoInterstitialOnTheFirstTwoLevelsAndTheButtonsComeOnceAfterOne) {
+TEST_F(Results, NoInterstitialAfterTheFirstTwoLevelsAndTheGameHoldsStillWhileOneShows) {
     network = Sdk::SdkSettings();
     network->ads.fillRate = 1;
     network->ads.loadLatencySeconds = 0.2;
@@ -391,10 +391,11 @@ TEST_F(Results, NoInterstitialOnTheFirstTwoLevelsAndTheButtonsComeOnceAfterOne) 
     }
     EXPECT_EQ(Pushed("sfa_position"), 0);
 
-    // From the third level on an interstitial comes first.
+    // From the third level on an interstitial comes first; the game waits under it.
     ShowWin("NORMAL", 3, 3);
     ASSERT_TRUE(StepUntil([&] { return max.IsShowingFullscreenAd(); }));
     world.StepFrames(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.f) << "paused under the ad";
     EXPECT_FALSE(ButtonsShown());
     // The ad never reports back: the watchdog brings the buttons after a second.
     world.Step(1.1);
@@ -415,6 +416,7 @@ TEST_F(Results, NoInterstitialOnTheFirstTwoLevelsAndTheButtonsComeOnceAfterOne) 
         flying = up;
     }
     EXPECT_EQ(bursts, 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f) << "running again once the ad is gone";
     EXPECT_TRUE(ButtonsShown());
     EXPECT_EQ(Pushed("sfa_position"), 1);
     EXPECT_EQ(NewGames(), 2) << "the third win is not paid yet";
