@@ -1,8 +1,11 @@
 #include "AutoPlay.h"
 #include "AutoPlayPopups.h"
 
+#include "core/Controllers.h"
 #include "core/Pool.h"
 #include "data/Game.h"
+#include "sdk/Vendors.h"
+#include "services/ServicesController.h"
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "ssp/Screw.h"
@@ -44,6 +47,10 @@ namespace Solver = Kelvo::WSP::Solver;
 constexpr int EXIT_LEVEL_STUCK = 6;
 /// Seconds a screen is left to settle before it is tapped, as a player would look first.
 constexpr double LOOK_SECONDS = 0.6;
+/// Virtual seconds a result screen is given for an ad to play out and its buttons to come.
+constexpr double AD_WAIT_SECONDS = 45;
+/// Taps on one popup, without it giving way, before the run gives up on it.
+constexpr int POPUP_TAPS = 5;
 
 /// What one level of the run was, for its line.
 struct LevelRun {
@@ -107,6 +114,30 @@ private:
     void PrintLine(const LevelRun& run);
     /// Taps through the screen in front. False when the run must stop here.
     bool HandleScreen(ScreenUI& front);
+    static engine::Button* Shown(const engine::Ref<engine::Button>& button);
+    static bool AdOnScreen();
+    /// After a tap that asks for a rewarded ad: until `done`, or the ad has come and gone.
+    template <class F> void WaitForAd(F done);
+    void NoteWin();
+    /// Prints the level's line and counts it as played.
+    void FinishRun(bool won);
+    bool HandleWin(ScreenUI& front);
+    bool HandleReward(ScreenUI& front);
+    bool HandleLose(ScreenUI& front);
+    /// A popup with no handler of its own: the first of its buttons that moves on.
+    bool HandleAnyPopup(ScreenUI& front);
+
+    /// Which screen in front is met by which handler; the first match wins.
+    struct ScreenHandler {
+        bool (*matches)(ScreenUI&);
+        bool (Driver::*handle)(ScreenUI&);
+    };
+    template <class T> static bool Is(ScreenUI& s) { return dynamic_cast<T*>(&s) != nullptr; }
+    const std::vector<ScreenHandler> m_Handlers{
+        {&Is<ScreenLevelWin>, &Driver::HandleWin},
+        {&Is<ScreenRewardUnlock>, &Driver::HandleReward},
+        {&Is<ScreenLevelLose>, &Driver::HandleLose},
+    };
     void PlayBallSortMove();
     void PlayScrewSortMove();
 
@@ -117,6 +148,8 @@ private:
     int m_Finished = 0;
     int m_Started = 0;
     int m_LastLevelObjectId = 0;
+    const ScreenUI* m_PopupTapped = nullptr;
+    int m_PopupTaps = 0;
     bool m_StopHere = false;
     // The ball-sort plan and where it expects the board to be.
     std::vector<Solver::Move> m_Plan;
@@ -124,9 +157,6 @@ private:
     size_t m_PlanStep = 0;
     std::vector<Solver::Tube> m_Expected;
     int m_LastScrewMoved = -1;
-    int m_FrontScreen = 0;
-    int m_FrontPresses = 0;
-    bool m_StuckScreen = false;
 };
 
 int Driver::ActiveLevelObject(std::string& kind) {
@@ -172,42 +202,140 @@ void Driver::PrintLine(const LevelRun& run) {
 bool Driver::HandleScreen(ScreenUI& front) {
     Wait(LOOK_SECONDS);
     if (!front.IsShow) return true;
+    for (const ScreenHandler& handler : m_Handlers)
+        if (handler.matches(front)) {
+            m_PopupTapped = nullptr;
+            return (this->*handler.handle)(front);
+        }
+    return HandleAnyPopup(front);
+}
+
+engine::Button* Driver::Shown(const engine::Ref<engine::Button>& button) {
+    return button && button->sceneObject().activeInHierarchy() && button->interactable() ? button.Get() : nullptr;
+}
+
+template <class F> void Driver::WaitForAd(F done) {
+    const double asked = Now();
+    double adSeen = -1;
+    WaitUntil(
+        [&] {
+            if (AdOnScreen()) adSeen = Now();
+            if (done()) return true;
+            // No ad came within a moment, or the one that came has been gone a moment.
+            return !AdOnScreen() && Now() > (adSeen < 0 ? asked + 2.0 : adSeen + 1.0);
+        },
+        AD_WAIT_SECONDS);
+}
+
+bool Driver::AdOnScreen() {
+    auto* services = Controllers::Get<ServicesController>();
+    return services && services->Vendors().max.IsShowingFullscreenAd();
+}
+
+void Driver::NoteWin() {
+    // The result screens come only after a win, however the moment of it was missed.
+    if (!m_Run || m_Run->won) return;
+    m_Run->won = true;
+    m_Run->seconds = Now() - m_Run->startTime;
+}
+
+void Driver::FinishRun(bool won) {
+    if (!m_Run) return;
+    m_Run->won = won;
+    if (m_Run->seconds <= 0) m_Run->seconds = Now() - m_Run->startTime;
+    PrintLine(*m_Run);
+    m_Run.reset();
+    ++m_Finished;
+}
+
+bool Driver::HandleWin(ScreenUI& front) {
+    auto& win = static_cast<ScreenLevelWin&>(front);
+    if (!win.IsPaid()) NoteWin();
+    if (m_Run && m_Run->won) Shot(*m_Run, "win");
+    // The buttons come after the bar and any interstitial; a player waits for them,
+    // and sees to a screen that opens over this one (the reward) first.
+    auto inFront = [&] { return win.IsShow && FrontPausingScreen(*Pool::Get<UIGroup>()) == &win; };
+    if (!WaitUntil([&] { return !inFront() || (!AdOnScreen() && Shown(win.btnNoThanks)); }, AD_WAIT_SECONDS)) {
+        std::fputs("kelvo: autoplay: the win screen never offered its gold; stopping here\n", stderr);
+        m_StopHere = true;
+        return false;
+    }
+    if (!inFront()) return true;
+    if (m_Options.watchAds && Shown(win.btnRewardAdsGold)) {
+        Click(Shown(win.btnRewardAdsGold));
+        // Watched to the end it pays double; with no ad to show, the plain gold is still there.
+        WaitForAd([&] { return win.IsPaid(); });
+    }
+    if (!win.IsPaid()) {
+        WaitUntil([&] { return !AdOnScreen(); }, AD_WAIT_SECONDS);
+        if (engine::Button* plain = Shown(win.btnNoThanks); plain && !win.IsPaid()) Click(plain);
+    }
+    if (!win.IsPaid()) {
+        std::fputs("kelvo: autoplay: the win screen did not pay; stopping here\n", stderr);
+        m_StopHere = true;
+        return false;
+    }
+    if (m_Run && m_Run->won) FinishRun(true);
+    // The coins fly, then the next level is asked for.
+    WaitUntil([&] { return !inFront(); }, 10.0);
+    return true;
+}
+
+bool Driver::HandleReward(ScreenUI& front) {
+    auto& reward = static_cast<ScreenRewardUnlock&>(front);
+    NoteWin();
+    engine::Button* take = nullptr;
+    if (m_Options.watchAds) take = Shown(reward.btnUse) ? Shown(reward.btnUse) : Shown(reward.btnClaimGold);
+    if (take) {
+        Click(take);
+        WaitForAd([&] { return !reward.IsShow; });
+    }
+    if (!reward.IsShow) return true;
+    WaitUntil([&] { return !AdOnScreen(); }, AD_WAIT_SECONDS);
+    engine::Button* on = Shown(reward.btnSkip) ? Shown(reward.btnSkip) : Shown(reward.btnContinue);
+    if (!on) {
+        std::fputs("kelvo: autoplay: the reward screen offers no way on; stopping here\n", stderr);
+        m_StopHere = true;
+        return false;
+    }
+    Click(on);
+    return true;
+}
+
+bool Driver::HandleLose(ScreenUI& front) {
+    auto& lose = static_cast<ScreenLevelLose&>(front);
+    engine::Button* retry = Shown(lose.btnRetry);
+    if (!retry) {
+        std::fputs("kelvo: autoplay: the lose screen offers no retry; stopping here\n", stderr);
+        m_StopHere = true;
+        return false;
+    }
+    FinishRun(false);
+    Click(retry);
+    WaitUntil([&] { return !lose.IsShow; }, 2.0);
+    return true;
+}
+
+bool Driver::HandleAnyPopup(ScreenUI& front) {
     std::vector<engine::Button*> buttons = front.sceneObject().GetComponentsInChildren<engine::Button>();
     auto named = [&](std::string_view part) -> engine::Button* {
         for (engine::Button* b : buttons)
             if (b->interactable() && b->sceneObject().name.find(part) != std::string::npos) return b;
         return nullptr;
     };
-    if (dynamic_cast<ScreenLevelWin*>(&front)) {
-        if (m_Run && m_Run->won) Shot(*m_Run, "win");
-        engine::Button* next = named("Continue");
-        if (!next) next = named("Next");
-        if (!next) {
-            std::cout << "autoplay: the win screen has no way on yet; stopping here" << std::endl;
-            m_StopHere = true;
-            return false;
-        }
-        Click(next);
-        if (m_Run && m_Run->won) {
-            PrintLine(*m_Run);
-            m_Run.reset();
-            ++m_Finished;
-        }
-        return true;
-    }
-    // Any other popup: accept what it offers, else close it. One still in
-    // front after many presses has no way on: stop rather than press forever.
-    m_FrontPresses = front.GetInstanceID() == m_FrontScreen ? m_FrontPresses + 1 : 0;
-    m_FrontScreen = front.GetInstanceID();
-    if (m_FrontPresses >= 8) {
-        std::fprintf(stderr, "kelvo: autoplay: %s stays in front after 8 presses; stopping\n",
-                     front.sceneObject().name.c_str());
-        m_StuckScreen = true;
+    // A popup that stays in front however often it is tapped has no way on yet.
+    m_PopupTaps = m_PopupTapped == &front ? m_PopupTaps + 1 : 1;
+    m_PopupTapped = &front;
+    if (m_PopupTaps > POPUP_TAPS) {
+        std::cerr << fmt::format("kelvo: autoplay: {} does not move on when tapped; stopping here\n",
+                                 front.sceneObject().name);
+        m_StopHere = true;
         return false;
     }
+    // Accept what it offers, else close it.
     for (std::string_view part : {"Continue", "Play", "Yes", "Claim", "Next", "Retry", "Close"})
         if (engine::Button* b = named(part)) return Click(b), true;
-    std::cout << fmt::format("autoplay: {} offers no button to tap; stopping here", front.sceneObject().name) << std::endl;
+    std::cerr << fmt::format("kelvo: autoplay: {} offers no button to tap; stopping here\n", front.sceneObject().name);
     m_StopHere = true;
     return false;
 }
@@ -409,10 +537,10 @@ int Driver::Run() {
         }
         if (PlayPopups(*ui, {[this](double s) { Wait(s); }, [this](const engine::Button* b) { return Click(b); }})) continue;
         if (ScreenUI* front = FrontPausingScreen(*ui)) {
-            if (!HandleScreen(*front)) return m_StuckScreen ? EXIT_LEVEL_STUCK : 0;
+            // A screen the driver cannot get past ends the run short of its levels.
+            if (!HandleScreen(*front)) return EXIT_LEVEL_STUCK;
             continue;
         }
-        m_FrontPresses = 0;
         if (!m_Run || m_Run->won || !gameplay->IsInGame()) continue;
         if (Now() - m_Run->startTime > m_Options.levelBoundSeconds) {
             m_Run->seconds = Now() - m_Run->startTime;

@@ -14,6 +14,8 @@ namespace kelvo::cli {
 
 struct AutoPlayOptions {
     int levels = 1;
+    /// On the result screens, watch the ads (doubled gold, rewards) instead of declining them.
+    bool watchAds = false;
     /// Every K-th level is photographed at its start and at its win; 0: never.
     int screenshotEvery = 0;
     std::string screenshotDir;

@@ -2,6 +2,7 @@
 #include "ShopGallery.h"
 #include "GalleryPopups.h"
 #include "CheatGallery.h"
+#include "ResultGallery.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -181,6 +182,7 @@ int RunGallery(const GalleryOptions& opts) {
     };
 
     auto screens = ui->ListScreen();
+    KeepInterstitialsOutOfPictures();
     for (auto& s : screens) {
         if (!s) continue;
         showInGame();
@@ -194,6 +196,7 @@ int RunGallery(const GalleryOptions& opts) {
     failures += SaveShopStates(app, *ui, showInGame, save);
     failures += SavePopupStates(app, *ui, showInGame, save);
     failures += SaveAssistStates(app, *ui, showInGame, save);
+    failures += SaveResultScreens(app, *ui, showInGame, save);
 
     showInGame();
     if (toasts && toasts->Notify()) {

@@ -37,6 +37,7 @@ struct PlayOptions {
     int monkey = 0;
     uint64_t seed = 1;
     bool seedGiven = false;
+    bool autoplayWatchAds = false;
     std::vector<std::string> screenshotEvery;
 };
 
@@ -161,6 +162,7 @@ int RunPlay(const PlayOptions& opts) {
     int autoplayCode = 0;
     if (opts.autoplay > 0) {
         autoplay.levels = opts.autoplay;
+        autoplay.watchAds = opts.autoplayWatchAds;
         autoplayCode = RunAutoPlay(app, screen, autoplay);
     } else if (opts.monkey > 0)
         autoplayCode = RunMonkey(app, {opts.monkey, opts.seed});
@@ -221,6 +223,9 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     play->add_option("--seed", opts->seed,
                      "Seed of the game's random draws (AB groups, chances) and of the monkey's taps (default 1)")
         ->each([opts](const std::string&) { opts->seedGiven = true; });
+    play->add_flag("--autoplay-watch-ads", opts->autoplayWatchAds,
+                   "With --autoplay: take the doubled gold and the rewards for watching ads")
+        ->needs(autoplay);
     play->add_option("--screenshot-every", opts->screenshotEvery,
                      "With --autoplay: photograph every K-th level's start and win into DIR")
         ->expected(2)

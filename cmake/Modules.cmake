@@ -116,3 +116,9 @@ target_link_libraries(kelvo_game_scenes PUBLIC kelvo_cheat)
 
 # The in-game screen asks the group for the special level, built with the level code.
 target_link_libraries(kelvo_ui PUBLIC kelvo_game_flow)
+
+# The result screens pay through the coin effects and show backgrounds; every
+# screen of the UI group is declared to the UI room, so it links them back.
+kelvo_module(kelvo_results src/ui/results kelvo_ui kelvo_effects kelvo_art kelvo_backgrounds kelvo_services
+             kelvo_trackingevent kelvo_ssp kelvo_wsp)
+target_link_libraries(kelvo_ui PUBLIC kelvo_results)

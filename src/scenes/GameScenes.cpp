@@ -24,7 +24,6 @@
 #include "scenes/CoinObjects.h"
 #include "scenes/FeedbackObjects.h"
 #include "scenes/FitToCamera.h"
-#include "scenes/WinScreenStandIn.h"
 #include "ssp/ScrewTemplates.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/UIController.h"
@@ -178,7 +177,6 @@ void BuildGameScene(const SkinLook& look) {
     if (UIGroup* ui = UIScene::Build()) {
         BuildCoinEffect(*ui);
         TintAccents(ui->sceneObject(), look.accent);
-        if (auto* win = ui->sceneObject().GetComponentInChildren<ScreenLevelWin>(true)) WinScreenStandIn::Build(*win);
     }
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};

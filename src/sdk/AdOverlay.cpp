@@ -2,6 +2,7 @@
 
 #include "sdk/MaxSdkState.h"
 
+#include "engine/app/App.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -77,6 +78,7 @@ engine::Text* AdOverlayHost::Countdown() { return s_Host && s_Host->m_Overlay ? 
 void AdOverlayHost::Update() {
     std::shared_ptr<MaxSdk::State> state = m_State.lock();
     if (!state) {
+        PauseGame(false);
         if (m_Overlay) engine::SceneObject::Destroy(m_Overlay.Get());
         if (m_Banner) engine::SceneObject::Destroy(m_Banner.Get());
         return;
@@ -86,6 +88,8 @@ void AdOverlayHost::Update() {
     SyncOverlay(now);
     SyncBanner();
 }
+
+void AdOverlayHost::OnDestroy() { PauseGame(false); }
 
 void AdOverlayHost::SyncOverlay(double now) {
     auto state = m_State.lock();
@@ -97,9 +101,11 @@ void AdOverlayHost::SyncOverlay(double now) {
     if (!showing) {
         if (m_Overlay) engine::SceneObject::Destroy(m_Overlay.Get());
         m_Overlay = {};
+        PauseGame(false);
         return;
     }
     if (!m_Overlay) BuildOverlay(showing->format, showing->networkName);
+    PauseGame(true);
     const double left = showing->duration - (now - showing->started);
     const int seconds = static_cast<int>(std::ceil(std::max(0.0, left)));
     const bool rewarded = showing->format == "REWARDED";
@@ -113,6 +119,18 @@ void AdOverlayHost::SyncOverlay(double now) {
     // An interstitial can be closed once its countdown is over; a rewarded ad at any
     // time, at the cost of its reward.
     if (m_Close) m_Close->sceneObject().SetActive(rewarded || left <= 0);
+}
+
+void AdOverlayHost::PauseGame(bool pause) {
+    if (pause == m_GamePaused) return;
+    m_GamePaused = pause;
+    if (pause) {
+        m_TimeScaleBefore = engine::Time::timeScale;
+        engine::Time::timeScale = 0;
+    } else if (engine::Time::timeScale == 0) {
+        engine::Time::timeScale = m_TimeScaleBefore;
+    }
+    if (engine::App* app = engine::App::Current()) app->NotifyPause(pause);
 }
 
 void AdOverlayHost::BuildOverlay(const std::string& format, const std::string& network) {

@@ -29,12 +29,15 @@ public:
     static engine::Text* Countdown();
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SyncOverlay(double now);
     void SyncBanner();
     void BuildOverlay(const std::string& format, const std::string& network);
     void BuildBanner();
+    /// The game holds still under a full-screen ad, as a phone pauses an app behind one.
+    void PauseGame(bool pause);
 
     std::weak_ptr<MaxSdk::State> m_State;
     engine::Ref<engine::SceneObject> m_Overlay;
@@ -44,6 +47,8 @@ private:
     engine::Ref<engine::Text> m_Hint;
     engine::Ref<engine::Button> m_Close;
     bool m_CloseEarnsReward = false;
+    bool m_GamePaused = false;
+    float m_TimeScaleBefore = 1;
 };
 
 } // namespace Kelvo::Sdk

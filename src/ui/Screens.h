@@ -1,7 +1,5 @@
 #pragma once
-// Every screen class of the game, one instance each under the UI group. The
-// screens' own content is built by the issues that bring each one; here they
-// carry what the framework and the UI controller call.
+// Every screen class of the game, one instance each under the UI group.
 #include "ui/ScreenBossLevel.h"
 #include "ui/ScreenConfirm.h"
 #include "ui/ScreenGiftBox.h"
@@ -9,25 +7,5 @@
 #include "ui/ScreenSetting.h"
 #include "ui/ScreenSpecialLevel.h"
 #include "ui/ScreenUI.h"
+#include "ui/results/ResultScreens.h"
 #include "ui/shop/ScreenShop.h"
-
-#include <string>
-
-namespace Kelvo {
-
-namespace WSP {
-struct SpecialLevelConfig;
-}
-
-class ScreenLevelWin : public ScreenUI {
-public:
-    /// Gold paid for the win, set before the screen shows.
-    int numberGoldAdd = 0;
-    /// The mode of the level that was won, set before the screen shows.
-    std::string gameMode;
-};
-
-class ScreenLevelLose : public ScreenUI {};
-class ScreenRewardUnlock : public ScreenUI {};
-
-} // namespace Kelvo

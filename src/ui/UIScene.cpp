@@ -10,6 +10,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UiBuild.h"
 #include "ui/shop/ShopLayout.h"
+#include "ui/results/ResultLayouts.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,36 +22,9 @@
 #include "engine/ui/Text.h"
 
 namespace Kelvo::UIScene {
-namespace {
 
 using UiBuild::Node;
 using UiBuild::Rect;
-
-void AddEffects(engine::SceneObject* o, EffectUI::EffectType type, float time) {
-    auto* show = o->AddComponent<EffectUI>();
-    show->action = EffectUI::ActionType::SHOW;
-    show->effect = type;
-    show->ease = engine::Ease::OutQuad;
-    show->time = time;
-    auto* hide = o->AddComponent<EffectUI>();
-    hide->action = EffectUI::ActionType::HIDE;
-    hide->effect = type;
-    hide->ease = engine::Ease::InQuad;
-    hide->time = time;
-}
-
-/// A screen shown as a framed popup over the game: a fade in and out.
-template <class T> T* FramedScreen(engine::SceneObject* root, const std::string& name, const std::string& title,
-                                   engine::Vector2 size) {
-    auto* o = Node(name, root, false);
-    auto* screen = o->AddComponent<T>();
-    o->AddComponent<engine::CanvasGroup>();
-    AddEffects(o, EffectUI::EffectType::GROUP_CANVAS_FADE, 0.25f);
-    UiBuild::PopupFrame(o, title, size);
-    return screen;
-}
-
-} // namespace
 
 UIGroup* Build() {
     auto* root = engine::SceneObject::Create("UIGroup");
@@ -74,9 +48,7 @@ UIGroup* Build() {
     PopupsLayout::BuildGiftBox(root);
     PopupsLayout::BuildSpecialLevel(root);
     PopupsLayout::BuildBossLevel(root);
-    FramedScreen<ScreenRewardUnlock>(root, "ScreenRewardUnlock", "New Reward", {900, 1000});
-    FramedScreen<ScreenLevelWin>(root, "ScreenLevelWin", "Level Complete", {900, 1100});
-    FramedScreen<ScreenLevelLose>(root, "ScreenLevelLose", "Level Failed", {900, 1000});
+    ResultLayouts::Build(root);
     PopupsLayout::BuildConfirm(root);
 
     // The banner placeholder runs along the bottom; the ads controller sizes and shows it.

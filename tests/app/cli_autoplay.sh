@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `play --autoplay`: a new player's first level is finished by taps alone
 # through the game flow, with one JSON line for it and the level events in the
-# analytics files; bad option combinations are refused.
+# analytics files; watching the result screens' ads pays double; bad option
+# combinations are refused.
 set -euo pipefail
 kelvo=$1
 work=$(mktemp -d)
@@ -23,6 +24,20 @@ for name in ("play_level_first_time", "play_level", "play_boss_level", "end_boss
     assert name in events, (name, events)
 assert events.count("game_over") == 2, events
 PY
+
+# Watching the ads: every win pays double (the bar's rewards are the screens' own tests).
+"$kelvo" play --headless --autoplay 3 --autoplay-watch-ads --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
+  || fail "autoplay watching ads"
+python3 - "$work/ads.txt" <<'PY' || fail "doubled gold"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
+assert len(rows) == 3 and all(r["won"] for r in rows), rows
+gains = [b["gold"] - a["gold"] for a, b in zip([{"gold": 0}] + rows, rows)]
+assert gains == [40 if r["mode"] in ("BOSS", "SPECIAL") else 20 for r in rows], (gains, rows)
+PY
+if "$kelvo" play --headless --seconds 1 --autoplay-watch-ads --data-dir "$work/d6" 2>/dev/null; then
+  fail "--autoplay-watch-ads without --autoplay taken"
+fi
 
 if "$kelvo" play --autoplay 1 --data-dir "$work/d2" 2>"$work/err.txt"; then fail "autoplay with a window"; fi
 grep -q "add --headless" "$work/err.txt" || fail "no clear line about --headless"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screw sort in a real window under Xvfb: a new player's first level is
 # screw-sort level 1; win it with six clicks (the first two are the tutorial's
-# lesson), press Continue on the win screen, and see the next level start.
+# lesson), take the plain gold on the win screen, and see the next level start.
 set -euo pipefail
 kelvo=$1
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
@@ -27,9 +27,9 @@ for xy in "310 365" "390 507" "150 419" "310 467" "230 365" "150 480"; do
   xdotool mousemove \$xy click 1
   sleep 0.8
 done
-# The win screen's Continue button, at the bottom of its popup.
-sleep 1.5
-xdotool mousemove 270 694 click 1
+# The win screen's "No, thanks", under the doubling button, once its bar has filled.
+sleep 3
+xdotool mousemove 270 756 click 1
 for i in \$(seq 1 20); do grep -q "Game: level 2 " "$work/game.log" && break; sleep 0.5; done
 kill \$game
 wait \$game || true

@@ -13,7 +13,6 @@
 #include "game/GamePlayGroup.h"
 #include "game/flow/GameController.h"
 #include "scenes/GameScenes.h"
-#include "scenes/WinScreenStandIn.h"
 #include "ui/Screens.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
@@ -27,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -200,9 +200,11 @@ TEST_F(CoinScene, AWonLevelPaysItsGoldToTheCounter) {
     }
     world.Step(1.0);
     EXPECT_EQ(Pool::Get<PlayerSecret>()->gold, 0) << "the win screen pays";
-    auto* winScreen = engine::FindFirstObjectOfType<Scenes::WinScreenStandIn>();
+    world.Step(1.5); // the win screen's buttons come after its bar
+    auto* winScreen = Pool::Get<UIGroup>()->ScreenLevelWin();
     ASSERT_NE(winScreen, nullptr);
-    world.Click(winScreen->btnContinue.Get());
+    ASSERT_TRUE(winScreen->btnNoThanks->sceneObject().activeInHierarchy());
+    world.Click(winScreen->btnNoThanks.Get());
     EXPECT_EQ(Pool::Get<PlayerSecret>()->gold, UIController::WIN_GOLD);
     world.Step(1.0);
     EXPECT_EQ(GoldText(), std::to_string(UIController::WIN_GOLD));

@@ -103,6 +103,33 @@ void ScreenShop::LoadIcons() {
 
 void ScreenShop::Start() { Bind(); }
 
+void ScreenShop::LocateScreen() {
+    ScreenUI::LocateScreen();
+    Pool::Set<IRewardShop>(this);
+}
+
+std::vector<LevelRewardItem> ScreenShop::RewardBackgroundItems() const {
+    std::vector<LevelRewardItem> out;
+    for (const auto& item : backgroundItems) {
+        if (!item || item->itemType != ShopItemScrollData::BACKGROUND || item->levelUnlock <= 0) continue;
+        LevelRewardItem reward;
+        reward.name = item->name;
+        reward.itemType = LevelRewardItem::BACKGROUND;
+        reward.isSelect = item->isSelect;
+        reward.isLock = item->isLock;
+        reward.levelUnlock = item->levelUnlock;
+        reward.goldUnlock = item->goldUnlock;
+        reward.adsUnlock = item->adsUnlock;
+        out.push_back(std::move(reward));
+    }
+    return out;
+}
+
+void ScreenShop::SelectRewardBackground(const LevelRewardItem& item) {
+    if (auto found = FindItem(item.name)) SetSelectBackgroundItem(found);
+    else engine::Log::Errorf("Shop: the reward background \"{}\" is not among the items", item.name);
+}
+
 void ScreenShop::OnApplicationPause(bool paused) {
     if (!paused) m_ItemAds.Release();
 }

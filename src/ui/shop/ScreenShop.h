@@ -5,6 +5,7 @@
 // player's stored item names when the game starts.
 #include "ui/RewardAds.h"
 #include "ui/ScreenUI.h"
+#include "ui/results/ResultScreens.h"
 #include "ui/shop/ShopItemScrollData.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ class PlayerGoldUI;
 class ShopScrollSnap;
 class StateSwitcherUI;
 
-class ScreenShop : public ScreenUI {
+class ScreenShop : public ScreenUI, public IRewardShop {
 public:
     static constexpr const char* TAB_LOCATION = "LOCATION";
     static constexpr const char* TAB_COMPANION = "COMPANION";
@@ -69,6 +70,12 @@ public:
     void OnClickItem(const std::shared_ptr<ShopItemScrollData>& item);
     /// Set by the authoring operation.
     bool isChanged = false;
+
+    void LocateScreen() override;
+    /// The level-locked backgrounds, for the win screen's reward bar.
+    std::vector<LevelRewardItem> RewardBackgroundItems() const override;
+    /// A background won on the reward screen becomes the shop's selection.
+    void SelectRewardBackground(const LevelRewardItem& item) override;
 
     void Start() override;
     /// Back from an ad closed early (which calls nothing back): the cards ask again.

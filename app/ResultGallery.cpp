@@ -1,0 +1,107 @@
+#include "ResultGallery.h"
+
+#include "core/Controllers.h"
+#include "core/Pool.h"
+#include "data/PlayerSecret.h"
+#include "game/ComboCounter.h"
+#include "analytics/ServiceData.h"
+#include "services/ServicesController.h"
+#include "ui/RewardAds.h"
+#include "ui/UIController.h"
+#include "ui/UIGroup.h"
+#include "wsp/WaterSortPuzzle.h"
+
+#include "engine/app/App.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+
+#include <cstdio>
+
+namespace kelvo::cli {
+
+void KeepInterstitialsOutOfPictures() {
+    if (auto* services = Kelvo::Controllers::Get<Kelvo::ServicesController>()) services->GetServiceData().isNoAds = true;
+}
+
+int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<void()>& showInGame,
+                      const std::function<void(const std::string&)>& save) {
+    using namespace Kelvo;
+    ScreenLevelWin* win = ui.ScreenLevelWin();
+    ScreenRewardUnlock* reward = ui.ScreenRewardUnlock();
+    ScreenLevelLose* lose = ui.ScreenLevelLose();
+    if (!win || !reward || !lose) {
+        std::fputs("kelvo: the UI has no result screens\n", stderr);
+        return 1;
+    }
+    auto player = Pool::Get<PlayerSecret>();
+    auto& normal = player->GetLevelModePlayInfo("NORMAL");
+    const int keepTracked = normal.levelTracking, keepLevel = normal.level, keepGold = player->gold;
+    // Pictures only: the ad's reward comes at once, and the record is put back after.
+    RewardAds::SetRequestForTests([](std::function<void()> paid) { paid(); });
+
+    auto showWin = [&](const std::string& mode, int tracked, int combo, double wait) {
+        showInGame();
+        normal.levelTracking = tracked;
+        normal.level = tracked + 1;
+        win->gameMode = mode;
+        win->numberGoldAdd = UIController::WIN_GOLD;
+        ui.ShowScreen(win);
+        if (combo > 1 && win->comboCounter) win->comboCounter->SetCount(combo);
+        app.RunSeconds(wait);
+    };
+    // Tracked level 1: no interstitial comes between the bar and the buttons.
+    showWin("NORMAL", 1, 0, 1.2);
+    save("ScreenLevelWin-Normal");
+    showWin("BOSS", 1, 0, 1.2);
+    save("ScreenLevelWin-BonusLevel");
+    showWin("NORMAL", 1, 4, 1.6);
+    save("ScreenLevelWin-Combo");
+    showWin("NORMAL", 1, 0, 1.2);
+    if (win->btnRewardAdsGold) win->btnRewardAdsGold->onClick.Invoke();
+    app.RunSeconds(0.6); // the doubled gold on its way to the counter
+    save("ScreenLevelWin-Doubled");
+    app.RunSeconds(2.0); // paid: the next level has been asked for
+    // Ten levels on from the first: the bar fills and its gold reward opens.
+    showWin("NORMAL", 9, 0, 1.0);
+    save("ScreenLevelWin-BarFull");
+
+    auto showReward = [&](LevelRewardItem item, const std::string& name) {
+        showInGame();
+        // A win that opens no reward of its own, under the reward shown here.
+        normal.levelTracking = 1;
+        normal.level = 2;
+        win->gameMode = "NORMAL";
+        win->numberGoldAdd = UIController::WIN_GOLD;
+        ui.ShowScreen(win);
+        app.RunSeconds(0.7);
+        reward->SetReward(item);
+        ui.ShowScreen(reward);
+        app.RunSeconds(1.0);
+        save(name);
+    };
+    LevelRewardItem background;
+    background.name = "Aurora";
+    background.levelUnlock = 10;
+    showReward(background, "ScreenRewardUnlock-Background");
+    showReward(LevelRewardItem::Gold(10), "ScreenRewardUnlock-Gold");
+    LevelRewardItem feature;
+    feature.name = "gift-box";
+    feature.itemType = LevelRewardItem::FEATURE;
+    feature.levelUnlock = 10;
+    showReward(feature, "ScreenRewardUnlock-Feature");
+
+    showInGame();
+    ui.ShowScreen(lose);
+    app.RunSeconds(1.0);
+    save("ScreenLevelLose-Retry");
+
+    RewardAds::SetRequestForTests(nullptr);
+    normal.levelTracking = keepTracked;
+    normal.level = keepLevel;
+    player->gold = keepGold;
+    ui.HideAllScreens();
+    if (auto* balls = Pool::Get<WSP::WaterSortPuzzle>()) balls->sceneObject().SetActive(true);
+    return 0;
+}
+
+} // namespace kelvo::cli

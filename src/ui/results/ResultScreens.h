@@ -1,0 +1,170 @@
+#pragma once
+// The screens that follow a level: the win screen (gold, doubled by an ad, the
+// combo bonus, the level-progress reward bar, an interstitial, then the next
+// level), the reward screen the bar opens, and the lose screen with its retry.
+//
+// Every pay or advance path runs once per show: a latch set by each path and
+// checked by the late callbacks of ads, of the watchdog and of cut-off flights.
+#include "ui/RewardAds.h"
+#include "ui/ScreenUI.h"
+#include "ui/results/LevelReward.h"
+
+#include "engine/tween/Tween.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+} // namespace engine
+
+namespace Kelvo {
+
+class ComboCounter;
+class EffectCoinSetup;
+class PlayerGoldUI;
+class ProgressBarUI;
+class StateSwitcherUI;
+
+/// What the reward bar needs of the shop: its background items and how one is made the
+/// player's background. The shop screen registers itself under this interface; without
+/// it the bar heads only to the game's feature rewards and to gold, and a background is
+/// selected by writing the record and the background slots directly.
+class IRewardShop {
+public:
+    virtual ~IRewardShop() = default;
+    virtual std::vector<LevelRewardItem> RewardBackgroundItems() const = 0;
+    virtual void SelectRewardBackground(const LevelRewardItem& item) = 0;
+};
+
+class ScreenLevelWin : public ScreenUI {
+public:
+    static constexpr const char* WIN_SHOW_BUTTON = "WIN_SHOW_BUTTON";
+    static const std::vector<std::string> TextWinBonus;
+    /// Seconds (real time) from the show to the reward screen, or to the interstitial step.
+    static constexpr float REWARD_SCREEN_DELAY = 1.2f;
+    static constexpr float CLAIM_DELAY = 0.9f;
+    static constexpr float BAR_PAUSE = 0.3f;
+
+    // ---- authored
+    engine::Ref<engine::Text> textGameOver;
+    engine::Ref<PlayerGoldUI> textPlayerGold;
+    engine::Ref<engine::Text> textGoldNormal;
+    engine::Ref<engine::Text> textGoldRewardAds;
+    std::string textGoldSprite = "<sprite name=coin>";
+    engine::Ref<engine::Button> btnShop;
+    engine::Ref<engine::Button> btnRewardAdsGold;
+    engine::Ref<engine::Button> btnNoThanks;
+    engine::Ref<EffectCoinSetup> setupCollectGold;
+    engine::Ref<StateSwitcherUI> rewardSwitcher;
+    engine::Ref<ProgressBarUI> progressBarUI;
+    engine::Ref<StateSwitcherUI> progressBarSwitcher;
+    engine::Ref<engine::Text> progressBarText;
+    engine::Ref<ComboCounter> comboCounter;
+    /// (least combo count, gold), ascending by count.
+    std::vector<std::pair<int, int>> comboRewardGold;
+    engine::Ref<EffectCoinSetup> setupAddComboGold;
+
+    // ---- state
+    /// Gold paid for the win, set before the screen shows.
+    int numberGoldAdd = 0;
+    bool isNewRewardUnlock = false;
+    LevelRewardItem rewardShopItem;
+    bool isWatchRewardAds = false;
+    /// The mode of the level that was won, set before the screen shows.
+    std::string gameMode;
+    bool isAddComboGold = false;
+
+    void Show() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
+    void AddGoldFromProgressBar(int gold);
+    /// Continues the win: the interstitial step, then the buttons.
+    void OnDoneClaimReward();
+    void ShowProgressBarUI();
+    void CheckShowFullAds();
+    void ShowEffectGold();
+    void SetComboRewardGold();
+    /// The combo bonus this win earns (0 without a shown combo).
+    int ComboGold() const;
+    /// Whether this show has paid (by either button).
+    bool IsPaid() const { return m_Paid; }
+
+private:
+    void Bind();
+    void SetActiveButtons(bool active);
+    void RefreshGoldTexts();
+    void DrawBar(const LevelReward::Bar& bar);
+    void OnClickNoThanks();
+    void OnClickRewardAdsGold();
+    void AddGold(int gold, std::function<void()> then);
+    void OnHidden();
+    /// Runs `action` only while this show is the one that asked for it.
+    std::function<void()> ForThisShow(std::function<void(ScreenLevelWin&)> action);
+    std::string DelayId() const;
+
+    int m_ShowSerial = 0;
+    bool m_Paid = false;
+    bool m_EffectGoldShown = false;
+    bool m_WatchdogArmed = false;
+    RewardAds::Latch m_AdsLatch;
+    bool m_Bound = false;
+};
+
+class ScreenRewardUnlock : public ScreenUI {
+public:
+    // ---- authored
+    engine::Ref<engine::Image> imageRewardBG;
+    engine::Ref<engine::Button> btnUse;
+    engine::Ref<engine::Button> btnSkip;
+    engine::Ref<engine::Button> btnClaimGold;
+    /// The way on for a feature reward, which has nothing to take.
+    engine::Ref<engine::Button> btnContinue;
+    engine::Ref<engine::Text> textAddGold;
+    engine::Ref<engine::Text> textFeature;
+    engine::Ref<StateSwitcherUI> stateSwitcherUI;
+    LevelRewardItem rewardShopItem;
+
+    void SetReward(const LevelRewardItem& item);
+    void Show() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    bool IsDone() const { return m_Done; }
+
+private:
+    void Bind();
+    void OnClickUse();
+    void OnClickSkip();
+    void OnClickClaimGold();
+    /// Back to the win screen, the background slot of the puzzles shown again.
+    void MoveOn();
+    /// Closes the screen and hands back to the win screen, once per show.
+    bool Finish();
+    std::function<void()> ForThisShow(std::function<void(ScreenRewardUnlock&)> action);
+
+    int m_ShowSerial = 0;
+    bool m_Done = false;
+    RewardAds::Latch m_AdsLatch;
+    bool m_Bound = false;
+};
+
+class ScreenLevelLose : public ScreenUI {
+public:
+    static constexpr const char* SENDER_RETRY = "lose_retry";
+    engine::Ref<engine::Button> btnRetry;
+
+    void Show() override;
+    void Start() override;
+
+private:
+    void Bind();
+    bool m_Retried = false;
+    bool m_Bound = false;
+};
+
+} // namespace Kelvo

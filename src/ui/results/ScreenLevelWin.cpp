@@ -1,0 +1,326 @@
+#include "ui/results/ResultScreens.h"
+
+#include "analytics/trackingevent/TrackingEvents.h"
+#include "core/EventController.h"
+#include "core/EventList.h"
+#include "data/Game.h"
+#include "data/PlayerSecret.h"
+#include "effects/EffectCoinSetup.h"
+#include "effects/PlayerGoldUI.h"
+#include "game/ComboCounter.h"
+#include "game/GamePlayGroup.h"
+#include "game/ResumeChecker.h"
+#include "services/ServicesController.h"
+#include "ui/IComboCounter.h"
+#include "ui/ProgressBarUI.h"
+#include "ui/StateSwitcherUI.h"
+#include "ui/UIGroup.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace Kelvo {
+
+const std::vector<std::string> ScreenLevelWin::TextWinBonus = {"You've done well", "Cool",  "Bravo",
+                                                              "Awesome!",         "Great", "Nicely Done!"};
+
+namespace {
+
+void Push(const AnalyticEvent& evt) {
+    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
+}
+
+void PushRewardPos(const std::string& position) {
+    TrackingEvent::ShowRewardAdsPos evt;
+    evt.position = position;
+    Push(evt);
+}
+
+void RaiseNewGame() { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME); }
+
+/// The combo the level was played with: the registered widget, else one on the in-game screen.
+ComboCounter* InGameCombo(const UIGroup* ui, const ComboCounter* own) {
+    if (auto* combo = dynamic_cast<ComboCounter*>(Pool::Find<IComboCounter>()); combo && combo != own) return combo;
+    if (ui && ui->ScreenInGame())
+        for (ComboCounter* c : ui->ScreenInGame()->sceneObject().GetComponentsInChildren<ComboCounter>(true))
+            if (c != own) return c;
+    return nullptr;
+}
+
+} // namespace
+
+std::string ScreenLevelWin::DelayId() const { return fmt::format("WinScreenDelay{}", sceneObject().GetInstanceID()); }
+
+std::function<void()> ScreenLevelWin::ForThisShow(std::function<void(ScreenLevelWin&)> action) {
+    engine::Ref<ScreenLevelWin> self(this);
+    const int serial = m_ShowSerial;
+    return [self, serial, action = std::move(action)] {
+        if (self && self->m_ShowSerial == serial && self->IsShow) action(*self);
+    };
+}
+
+void ScreenLevelWin::Start() { Bind(); }
+
+void ScreenLevelWin::Bind() {
+    if (m_Bound) return;
+    m_Bound = true;
+    engine::Ref<ScreenLevelWin> self(this);
+    SetEvent(btnNoThanks.Get(), [self] {
+        if (self) self->OnClickNoThanks();
+    });
+    SetEvent(btnRewardAdsGold.Get(), [self] {
+        if (self) self->OnClickRewardAdsGold();
+    });
+    SetEvent(btnShop.Get(), [self] {
+        if (!self) return;
+        if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenShop());
+    });
+    // Also when the screen is switched off without its effect (a new level hides every screen).
+    onHide.AddListener([self] {
+        if (self) self->OnHidden();
+    });
+}
+
+void ScreenLevelWin::Show() {
+    if (IsShow) return;
+    Bind();
+    ++m_ShowSerial;
+    m_Paid = false;
+    m_EffectGoldShown = false;
+    isAddComboGold = false;
+    m_AdsLatch.Release();
+    ScreenUI::Show();
+
+    const bool bonusLevel = gameMode == "SPECIAL" || gameMode == "BOSS";
+    numberGoldAdd = LevelReward::WinGold(numberGoldAdd, gameMode);
+    if (bonusLevel && rewardSwitcher) rewardSwitcher->SwitchState("BOSS");
+    if (textGameOver) textGameOver->text = TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))];
+
+    isWatchRewardAds = false;
+    SetActiveButtons(false);
+    RefreshGoldTexts();
+    if (textPlayerGold) textPlayerGold->UpdateTextGold();
+
+    if (comboCounter) {
+        comboCounter->SetCount(0);
+        if (ComboCounter* played = InGameCombo(UI(), comboCounter.Get()); played && played->IsActive()) {
+            comboCounter->SetCount(played->currentCount);
+            if (comboCounter->imageFill && played->imageFill)
+                comboCounter->imageFill->fillAmount = played->imageFill->fillAmount;
+        }
+    }
+
+    ShowProgressBarUI();
+
+    engine::Tweens::Kill(DelayId());
+    if (isNewRewardUnlock) {
+        engine::Tweens::DelayedCall(REWARD_SCREEN_DELAY, ForThisShow([](ScreenLevelWin& win) {
+                                        UIGroup* ui = UI();
+                                        ScreenRewardUnlock* reward = ui ? ui->ScreenRewardUnlock() : nullptr;
+                                        if (!reward) return win.OnDoneClaimReward();
+                                        reward->SetReward(win.rewardShopItem);
+                                        ui->ShowScreen(reward);
+                                    }))
+            .SetId(DelayId())
+            .SetUpdate(true)
+            .SetTarget(&sceneObject());
+    } else {
+        engine::Tweens::DelayedCall(CLAIM_DELAY, ForThisShow([](ScreenLevelWin& win) { win.OnDoneClaimReward(); }))
+            .SetId(DelayId())
+            .SetUpdate(true)
+            .SetTarget(&sceneObject());
+    }
+}
+
+void ScreenLevelWin::OnHidden() {
+    engine::Tweens::Kill(DelayId());
+    engine::Tweens::Kill(WIN_SHOW_BUTTON);
+    if (progressBarUI) engine::Tweens::Kill(progressBarUI.Get());
+    if (m_WatchdogArmed)
+        if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->resumeChecker) gameplay->resumeChecker->Stop();
+    m_WatchdogArmed = false;
+}
+
+void ScreenLevelWin::OnApplicationPause(bool paused) {
+    // An ad closed early sends nothing back: coming back to the front frees the button.
+    if (!paused) m_AdsLatch.Release();
+}
+
+void ScreenLevelWin::SetActiveButtons(bool active) {
+    if (!active) engine::Tweens::Kill(WIN_SHOW_BUTTON);
+    if (btnRewardAdsGold) btnRewardAdsGold->sceneObject().SetActive(active);
+    if (btnNoThanks) btnNoThanks->sceneObject().SetActive(active);
+}
+
+void ScreenLevelWin::RefreshGoldTexts() {
+    if (textGoldNormal) textGoldNormal->text = fmt::format("{0} {1}", numberGoldAdd, textGoldSprite);
+    if (textGoldRewardAds) textGoldRewardAds->text = fmt::format("{0}", numberGoldAdd * 2);
+}
+
+// ---- the reward bar
+
+void ScreenLevelWin::ShowProgressBarUI() {
+    isNewRewardUnlock = false;
+    if (gameMode == "SPECIAL" || gameMode == "BOSS") return;
+
+    std::vector<LevelRewardItem> candidates;
+    if (auto* shop = Pool::Find<IRewardShop>()) candidates = shop->RewardBackgroundItems();
+    if (GamePlayGroup* gameplay = GamePlay())
+        for (const auto& feature : gameplay->featureRewardItems) {
+            LevelRewardItem item;
+            item.name = feature.name;
+            item.itemType = LevelRewardItem::FEATURE;
+            item.levelUnlock = feature.levelUnlock;
+            candidates.push_back(std::move(item));
+        }
+    auto player = PlayerData();
+    const auto& normal = player->GetLevelModePlayInfo("NORMAL");
+    if (rewardSwitcher) rewardSwitcher->SwitchState("CHEST");
+    const LevelReward::Bar bar =
+        LevelReward::PlanBar(std::move(candidates), player->shopBG.preUnlock, normal.levelTracking, normal.level);
+    rewardShopItem = bar.item;
+    DrawBar(bar);
+}
+
+void ScreenLevelWin::DrawBar(const LevelReward::Bar& bar) {
+    if (progressBarSwitcher) progressBarSwitcher->SwitchState("CHEST-CLOSE");
+    if (progressBarText) progressBarText->text = bar.Text(bar.Before());
+    isNewRewardUnlock = bar.IsReached();
+    if (!progressBarUI) return;
+    progressBarUI->SetProgress(bar.FromFraction());
+    engine::Ref<ScreenLevelWin> self(this);
+    const std::string after = bar.Text(bar.After());
+    const bool reached = bar.IsReached();
+    engine::Sequence fill = progressBarUI->ShowProgress(bar.FromFraction(), bar.ToFraction());
+    fill.PrependInterval(BAR_PAUSE).AppendCallback([self, after, reached] {
+        if (!self) return;
+        if (self->progressBarText) self->progressBarText->text = after;
+        if (reached && self->progressBarSwitcher) self->progressBarSwitcher->SwitchState("CHEST-OPEN");
+    });
+}
+
+// ---- interstitial, buttons and combo
+
+void ScreenLevelWin::OnDoneClaimReward() { CheckShowFullAds(); }
+
+void ScreenLevelWin::CheckShowFullAds() {
+    auto showGold = ForThisShow([](ScreenLevelWin& win) { win.ShowEffectGold(); });
+    ServicesController* services = Services();
+    if (PlayerData()->GetLevelModePlayInfo("NORMAL").levelTracking < 3 || !services) return showGold();
+    if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->resumeChecker) {
+        m_WatchdogArmed = true;
+        gameplay->resumeChecker->StartPause(showGold);
+    }
+    services->ShowFullAdsWithTime(
+        Game()->timeDelayFullAds, showGold,
+        [] {
+            TrackingEvent::ShowFullAdsPos evt;
+            evt.position = "win_level";
+            Push(evt);
+        },
+        std::string());
+}
+
+void ScreenLevelWin::ShowEffectGold() {
+    // The watchdog and the interstitial's close may both come: the buttons appear once.
+    if (m_EffectGoldShown || m_Paid) return;
+    m_EffectGoldShown = true;
+    engine::Tweens::Kill(WIN_SHOW_BUTTON);
+    engine::Sequence sequence = engine::Tweens::CreateSequence();
+    sequence.SetId(WIN_SHOW_BUTTON).SetUpdate(true).SetTarget(&sceneObject());
+    if (m_WatchdogArmed)
+        if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->resumeChecker) gameplay->resumeChecker->Stop();
+    m_WatchdogArmed = false;
+
+    SetActiveButtons(true);
+    const int bonus = ComboGold();
+    if (comboCounter && comboCounter->sceneObject().activeSelf()) {
+        sequence.Append(comboCounter->ShowEffectSequence());
+        if (bonus > 0)
+            sequence.AppendCallback(ForThisShow([bonus](ScreenLevelWin& win) {
+                engine::Ref<ComboCounter> combo = win.comboCounter;
+                engine::Ref<ScreenLevelWin> self(&win);
+                auto land = [self](int) {
+                    if (self) self->SetComboRewardGold();
+                };
+                if (!win.setupAddComboGold) {
+                    land(bonus);
+                    if (combo) combo->sceneObject().SetActive(false);
+                    return;
+                }
+                win.setupAddComboGold->ShowAddGold(bonus, land).AppendCallback([combo] {
+                    if (combo) combo->sceneObject().SetActive(false);
+                });
+            }));
+    }
+}
+
+int ScreenLevelWin::ComboGold() const {
+    if (!comboCounter || !comboCounter->sceneObject().activeSelf()) return 0;
+    return LevelReward::ComboBonus(comboRewardGold, comboCounter->currentCount);
+}
+
+void ScreenLevelWin::SetComboRewardGold() {
+    if (!comboCounter || !comboCounter->sceneObject().activeSelf() || isAddComboGold) return;
+    isAddComboGold = true;
+    numberGoldAdd += ComboGold();
+    RefreshGoldTexts();
+}
+
+void ScreenLevelWin::OnClickNoThanks() {
+    if (m_Paid) return;
+    m_Paid = true;
+    Push(TrackingEvent::ClickBtnNoThanks());
+    SetComboRewardGold();
+    SetActiveButtons(false);
+    AddGold(numberGoldAdd, RaiseNewGame);
+}
+
+void ScreenLevelWin::OnClickRewardAdsGold() {
+    if (m_Paid) return;
+    Push(TrackingEvent::ClickBtnGoldX2());
+    // The button stays: an ad closed early calls nothing back, and the player may try again.
+    RewardAds::Request(*this, m_AdsLatch, ForThisShow([](ScreenLevelWin& win) {
+                           if (win.m_Paid) return;
+                           win.m_Paid = true;
+                           win.isWatchRewardAds = true;
+                           PushRewardPos("ads_win_gold");
+                           Push(TrackingEvent::RewardAdsWinGold());
+                           win.SetComboRewardGold();
+                           if (win.textGoldNormal)
+                               win.textGoldNormal->text =
+                                   fmt::format("{0} {1}", win.numberGoldAdd * 2, win.textGoldSprite);
+                           win.SetActiveButtons(false);
+                           win.AddGold(win.numberGoldAdd * 2, RaiseNewGame);
+                       }));
+}
+
+void ScreenLevelWin::AddGoldFromProgressBar(int gold) {
+    AddGold(gold, ForThisShow([](ScreenLevelWin& win) { win.OnDoneClaimReward(); }));
+}
+
+void ScreenLevelWin::AddGold(int gold, std::function<void()> then) {
+    if (GamePlayGroup* gameplay = GamePlay())
+        gameplay->SetPlayerData([gold](PlayerSecret& p) { p.gold = SaturatingAdd(p.gold, gold); });
+    else
+        PlayerData()->gold = SaturatingAdd(PlayerData()->gold, gold);
+    // A later flight on the shared coins cuts this one off; what follows still runs, once.
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    auto next = [once] {
+        auto run = std::move(*once);
+        *once = nullptr;
+        if (run) run();
+    };
+    if (!setupCollectGold) return next();
+    setupCollectGold->ShowAddGold(gold).AppendCallback(next).OnKill(next);
+}
+
+} // namespace Kelvo

@@ -1,0 +1,441 @@
+// The result screens over the real game scene: what the win screen pays and
+// when, its reward bar and the reward screen it opens, the interstitial step
+// with its watchdog, the guards that make every pay path run once, and the
+// lose screen's retry.
+#include "support/TestWorld.h"
+
+#include "core/Controllers.h"
+#include "core/EventController.h"
+#include "core/EventList.h"
+#include "core/IEventListener.h"
+#include "core/Pool.h"
+#include "data/DataController.h"
+#include "data/Game.h"
+#include "data/GameConfig.h"
+#include "data/PlayerSecret.h"
+#include "effects/EffectCoinGroup.h"
+#include "game/ComboCounter.h"
+#include "game/GamePlayGroup.h"
+#include "game/ResumeChecker.h"
+#include "game/flow/GameController.h"
+#include "scenes/GameScenes.h"
+#include "sdk/SdkSettings.h"
+#include "sdk/Vendors.h"
+#include "services/IAdsService.h"
+#include "services/ServicesController.h"
+#include "services/ads/AdsController.h"
+#include "ui/ProgressBarUI.h"
+#include "ui/RewardAds.h"
+#include "ui/StateSwitcherUI.h"
+#include "ui/UIController.h"
+#include "ui/UIGroup.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Kelvo;
+
+namespace {
+
+class BusProbe : public _BaseBehaviour, public IEventListener {
+public:
+    bool IsActive() const override { return true; }
+    void OnEventRaise(std::string_view gameEvent, EventParam param) override {
+        heard.emplace_back(gameEvent);
+        senders.push_back(param.sender.AsString());
+    }
+    int Count(std::string_view name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
+    std::vector<std::string> heard, senders;
+};
+
+/// The shop as the reward bar sees it.
+class FakeShop : public engine::Behaviour, public IRewardShop {
+public:
+    std::vector<LevelRewardItem> items;
+    std::vector<std::string> selected;
+    std::vector<LevelRewardItem> RewardBackgroundItems() const override { return items; }
+    void SelectRewardBackground(const LevelRewardItem& item) override { selected.push_back(item.name); }
+};
+
+BusProbe* s_Probe = nullptr;
+
+class Results : public ::testing::Test {
+protected:
+    TestWorld world;
+    std::vector<std::function<void()>> rewards;
+    std::vector<std::string> pushed;
+    std::optional<Sdk::SdkSettings> network;
+
+    void SetUp() override {
+        RewardAds::SetRequestForTests([this](std::function<void()> reward) { rewards.push_back(std::move(reward)); });
+    }
+    void TearDown() override {
+        RewardAds::SetRequestForTests(nullptr);
+        Sdk::SdkSettings::SetOverride(std::nullopt);
+    }
+
+    void Boot(int level = 12) {
+        // No interstitial unless a test asks for the network: one would cover the screens.
+        if (!network) {
+            network = Sdk::SdkSettings();
+            network->ads.fillRate = 0;
+        }
+        Sdk::SdkSettings::SetOverride(*network);
+        Pool::ClearAll();
+        Scenes::RegisterAll();
+        engine::SceneManager::Register("ResultsTest", [level](engine::Scene&) {
+            auto* root = engine::SceneObject::Create("EventController");
+            root->AddComponent<EventController>()->m_IsDontDestroy = true;
+            engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
+            auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
+            data->SetGameConfig(GameConfig::Load());
+            engine::SceneObject::Create("GameController", &root->transform())->AddComponent<GameController>()->startLevel =
+                level;
+            engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
+            engine::SceneObject::Create("AdsController", &root->transform())->AddComponent<AdsController>();
+            s_Probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<BusProbe>();
+        });
+        engine::SceneManager::LoadScene("ResultsTest");
+        world.StepFrames(5);
+        ASSERT_NE(Win(), nullptr);
+        Services()->onPushEvent = [this](const std::string& name) { pushed.push_back(name); };
+        Pool::Get<Kelvo::Game>()->timeDelayFullAds = 0;
+        s_Probe->heard.clear(); // the first level's own new game
+        s_Probe->senders.clear();
+    }
+
+    static UIGroup* UI() { return Pool::Get<UIGroup>(); }
+    static ScreenLevelWin* Win() { return UI() ? UI()->ScreenLevelWin() : nullptr; }
+    static ScreenRewardUnlock* Reward() { return UI()->ScreenRewardUnlock(); }
+    static ScreenLevelLose* Lose() { return UI()->ScreenLevelLose(); }
+    static ServicesController* Services() { return Controllers::Get<ServicesController>(); }
+    static PlayerSecret& P() { return *Pool::Get<PlayerSecret>(); }
+    static int NewGames() { return s_Probe->Count(EventList::GamePlay::NEW_GAME); }
+    template <class T> static bool Shown(const engine::Ref<T>& c) { return c && c->sceneObject().activeInHierarchy(); }
+    int Pushed(const std::string& name) const { return static_cast<int>(std::count(pushed.begin(), pushed.end(), name)); }
+
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            if (done()) return true;
+            world.StepFrames(1);
+        }
+        return done();
+    }
+
+    /// The level just won was `tracked` (the game has moved on to the next); the in-game
+    /// combo stands at `combo`. Shown as the UI controller shows it.
+    void ShowWin(const std::string& mode, int tracked, int combo = 0) {
+        P().GetLevelModePlayInfo("NORMAL").levelTracking = tracked;
+        P().GetLevelModePlayInfo("NORMAL").level = tracked + 1;
+        for (ComboCounter* c : UI()->ScreenInGame()->sceneObject().GetComponentsInChildren<ComboCounter>(true))
+            c->SetCount(combo);
+        if (combo > 0 && !UI()->ScreenInGame()->sceneObject().GetComponentInChildren<ComboCounter>(true)) {
+            auto* o = engine::SceneObject::Create("TestCombo", &UI()->ScreenInGame()->transform());
+            o->AddComponent<engine::RectTransform>();
+            o->AddComponent<ComboCounter>()->SetCount(combo);
+        }
+        Win()->gameMode = mode;
+        Win()->numberGoldAdd = UIController::WIN_GOLD;
+        UI()->ShowScreen(Win());
+    }
+    /// The reward screen has come and its show effect has ended.
+    bool RewardScreenUp() {
+        if (!StepUntil([&] { return Reward()->IsShow; })) return false;
+        world.Step(0.5);
+        return true;
+    }
+    /// Takes the plain gold and, once the next level is asked for, clears the screens
+    /// (what comes next, a mode popup or the level, is the game flow's business).
+    void PayAndMoveOn() {
+        const int games = NewGames();
+        world.Step(0.4); // a screen closed over it has faded out
+        world.Click(Win()->btnNoThanks.Get());
+        EXPECT_TRUE(StepUntil([&] { return NewGames() > games; }));
+        UI()->HideAllScreens();
+    }
+    bool ButtonsShown() { return Shown(Win()->btnNoThanks) && Shown(Win()->btnRewardAdsGold); }
+    FakeShop* InstallShop(std::vector<LevelRewardItem> items) {
+        auto* shop = engine::SceneObject::Create("FakeShop")->AddComponent<FakeShop>();
+        shop->items = std::move(items);
+        Pool::Set<IRewardShop>(shop);
+        return shop;
+    }
+    static LevelRewardItem Background(const std::string& name, int level) {
+        LevelRewardItem item;
+        item.name = name;
+        item.levelUnlock = level;
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(Results, TheWinPaysTenOrTwentyOnBonusLevelsTheAdDoublesItAndTheComboBonusIsDoubledToo) {
+    Boot();
+    struct Case {
+        std::string mode;
+        int combo;
+        bool ad;
+        int paid;
+    };
+    const std::vector<Case> cases = {
+        {"NORMAL", 0, false, 10}, {"NORMAL", 0, true, 20}, {"SPECIAL", 0, false, 20}, {"SPECIAL", 0, true, 40},
+        {"BOSS", 0, true, 40},    {"NORMAL", 3, false, 20}, {"NORMAL", 3, true, 40},   {"NORMAL", 1, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode + " combo " + std::to_string(c.combo) + (c.ad ? " with the ad" : ""));
+        rewards.clear();
+        const int gold = P().gold, games = NewGames();
+        ShowWin(c.mode, 1, c.combo);
+        ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+        world.Step(2.5); // the combo's coins have landed
+        if (c.ad) {
+            world.Click(Win()->btnRewardAdsGold.Get());
+            ASSERT_EQ(rewards.size(), 1u);
+            rewards[0]();
+        } else {
+            world.Click(Win()->btnNoThanks.Get());
+        }
+        EXPECT_EQ(P().gold, gold + c.paid) << "credited before the coins fly";
+        EXPECT_FALSE(ButtonsShown());
+        EXPECT_EQ(NewGames(), games) << "the next level waits for the coins";
+        ASSERT_TRUE(StepUntil([&] { return NewGames() == games + 1; }, 3));
+        world.Step(0.5);
+        EXPECT_EQ(NewGames(), games + 1);
+    }
+    EXPECT_EQ(Pushed("click_btn_no_thanks"), 4);
+    EXPECT_EQ(Pushed("click_btn_gold_x2"), 4);
+    EXPECT_EQ(Pushed("reward_ads_win_gold"), 4);
+}
+
+TEST_F(Results, NoThanksBeforeTheComboCoinsArrivePaysTheBonusOnceAndStillStartsTheNextLevel) {
+    Boot();
+    const int gold = P().gold;
+    ShowWin("NORMAL", 1, 3);
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    world.Click(Win()->btnNoThanks.Get()); // the combo's flight was due 0.5 s after the buttons
+    EXPECT_EQ(P().gold, gold + 20);
+    EXPECT_EQ(Win()->textGoldNormal->text, "20 <sprite name=coin>");
+    EXPECT_TRUE(StepUntil([&] { return NewGames() == 1; }, 3)) << "no later flight cuts the payout off";
+    world.Step(3);
+    EXPECT_EQ(P().gold, gold + 20);
+    EXPECT_EQ(NewGames(), 1);
+}
+
+TEST_F(Results, EachShowPaysOnceWhateverComesLate) {
+    Boot();
+    const int gold = P().gold;
+    ShowWin("NORMAL", 1);
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    // An ad asked for and never finished leaves both buttons: the player is not stuck.
+    world.Click(Win()->btnRewardAdsGold.Get());
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_TRUE(ButtonsShown());
+    Win()->btnNoThanks->onClick.Invoke();
+    Win()->btnNoThanks->onClick.Invoke(); // a double tap
+    rewards[0]();                          // and the ad's reward, late
+    EXPECT_EQ(P().gold, gold + 10);
+    world.Step(3);
+    EXPECT_EQ(P().gold, gold + 10);
+    EXPECT_EQ(NewGames(), 1);
+}
+
+TEST_F(Results, HidingTheWinScreenCancelsItsDelayedSteps) {
+    Boot();
+    InstallShop({Background("Aurora", 5)});
+    for (int tracked : {1, 4}) { // the interstitial step, then the reward screen
+        SCOPED_TRACE(tracked);
+        ShowWin("NORMAL", tracked);
+        world.Step(0.5);
+        UI()->HideAllScreens();
+        world.Step(2);
+        EXPECT_FALSE(ButtonsShown());
+        EXPECT_FALSE(Reward()->IsShow);
+        EXPECT_FALSE(Pool::Get<GamePlayGroup>()->resumeChecker->isCheckResume);
+    }
+    EXPECT_EQ(NewGames(), 0);
+}
+
+TEST_F(Results, TheBarStepsTowardTheFirstRewardAndOpensTheRewardScreenWhenItArrives) {
+    Boot();
+    InstallShop({Background("Aurora", 5), Background("Ocean", 10)});
+    ShowWin("NORMAL", 3);
+    EXPECT_EQ(Win()->progressBarText->text, "2/4");
+    EXPECT_FLOAT_EQ(Win()->progressBarUI->progress(), 0.5f);
+    world.Step(0.7);
+    EXPECT_EQ(Win()->progressBarText->text, "3/4");
+    EXPECT_FLOAT_EQ(Win()->progressBarUI->progress(), 0.75f);
+    EXPECT_EQ(Win()->progressBarSwitcher->currentState, "CHEST-CLOSE");
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    EXPECT_FALSE(Reward()->IsShow);
+    PayAndMoveOn();
+
+    ShowWin("NORMAL", 4);
+    EXPECT_EQ(Win()->progressBarText->text, "3/4");
+    world.Step(0.7);
+    EXPECT_EQ(Win()->progressBarText->text, "4/4");
+    EXPECT_EQ(Win()->progressBarSwitcher->currentState, "CHEST-OPEN");
+    EXPECT_FALSE(ButtonsShown()) << "the reward comes first";
+    world.Step(0.6);
+    ASSERT_TRUE(Reward()->IsShow);
+    EXPECT_EQ(Reward()->rewardShopItem.name, "Aurora");
+    EXPECT_TRUE(Shown(Reward()->btnUse));
+    EXPECT_TRUE(Shown(Reward()->btnSkip));
+    EXPECT_FALSE(Shown(Reward()->btnClaimGold));
+    world.Click(Reward()->btnSkip.Get());
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); })) << "skipping goes on to the gold";
+    EXPECT_TRUE(P().shopBG.unlock.empty() || std::find(P().shopBG.unlock.begin(), P().shopBG.unlock.end(), "Aurora") ==
+                                                  P().shopBG.unlock.end());
+}
+
+TEST_F(Results, TheRewardScreenGivesItsRewardOnceAndAFeatureRewardOnlyMovesOn) {
+    Boot();
+    FakeShop* shop = InstallShop({Background("Aurora", 5)});
+    auto owned = [] {
+        const auto& u = P().shopBG.unlock;
+        return std::find(u.begin(), u.end(), "Aurora") != u.end();
+    };
+
+    // Skipped, then the ad's reward comes late: nothing is given.
+    ShowWin("NORMAL", 4);
+    ASSERT_TRUE(RewardScreenUp());
+    world.Click(Reward()->btnUse.Get());
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_TRUE(Shown(Reward()->btnUse)) << "asking for the ad does not take the button away";
+    world.Click(Reward()->btnSkip.Get());
+    rewards[0]();
+    EXPECT_FALSE(owned());
+    EXPECT_TRUE(shop->selected.empty());
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    PayAndMoveOn();
+
+    // Used: unlocked, selected, and the win goes on.
+    rewards.clear();
+    ShowWin("NORMAL", 4);
+    ASSERT_TRUE(RewardScreenUp());
+    world.Click(Reward()->btnUse.Get());
+    ASSERT_EQ(rewards.size(), 1u);
+    rewards[0]();
+    EXPECT_TRUE(owned());
+    EXPECT_EQ(shop->selected, std::vector<std::string>{"Aurora"});
+    EXPECT_EQ(Pushed("reward_ads_win_popup_use"), 1);
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    PayAndMoveOn();
+
+    // A feature reward: no ad, no background touched, only a way on.
+    Pool::Get<GamePlayGroup>()->featureRewardItems = {{"add-tube", 7}};
+    P().shopBG.select = std::string("Ocean");
+    const auto unlockBefore = P().shopBG.unlock;
+    ShowWin("NORMAL", 6);
+    ASSERT_TRUE(RewardScreenUp());
+    EXPECT_EQ(Reward()->rewardShopItem.name, "add-tube");
+    EXPECT_TRUE(Shown(Reward()->btnContinue));
+    EXPECT_FALSE(Shown(Reward()->btnUse));
+    EXPECT_FALSE(Shown(Reward()->btnClaimGold));
+    world.Click(Reward()->btnContinue.Get());
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    EXPECT_EQ(P().shopBG.select, std::string("Ocean"));
+    EXPECT_EQ(P().shopBG.unlock, unlockBefore);
+    EXPECT_EQ(Pushed("click_btn_win_popup_no_use"), 1) << "only the skip declined a reward";
+}
+
+TEST_F(Results, TheGoldRewardPaysItsBonusForAnAdAndThenTheWinGoesOn) {
+    Boot();
+    InstallShop({Background("Aurora", 5)});
+    // Ten levels past the last reward.
+    ShowWin("NORMAL", 14);
+    ASSERT_TRUE(RewardScreenUp());
+    EXPECT_EQ(Reward()->rewardShopItem.itemType, "GOLD");
+    EXPECT_TRUE(Shown(Reward()->btnClaimGold));
+    EXPECT_TRUE(Shown(Reward()->btnSkip));
+    const int gold = P().gold;
+    world.Click(Reward()->btnClaimGold.Get());
+    ASSERT_EQ(rewards.size(), 1u);
+    rewards[0]();
+    rewards[0]();
+    EXPECT_EQ(P().gold, gold + 150);
+    EXPECT_FALSE(ButtonsShown()) << "the coins fly first";
+    ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+    EXPECT_EQ(P().gold, gold + 150);
+}
+
+TEST_F(Results, NoInterstitialAfterTheFirstTwoLevelsAndTheGameHoldsStillWhileOneShows) {
+    network = Sdk::SdkSettings();
+    network->ads.fillRate = 1;
+    network->ads.loadLatencySeconds = 0.2;
+    network->ads.interstitialSeconds = 1;
+    network->ads.headlessOutcome = "stay";
+    Boot();
+    auto& max = Services()->Vendors().max;
+    auto interReady = [&] { return Services()->Ads() && Services()->Ads()->IsLoaded(AdsEnum::INTERSTITIAL); };
+    ASSERT_TRUE(StepUntil(interReady, 20));
+    for (int tracked : {1, 2}) {
+        ShowWin("NORMAL", tracked);
+        ASSERT_TRUE(StepUntil([&] { return ButtonsShown(); }));
+        EXPECT_FALSE(max.IsShowingFullscreenAd()) << "level " << tracked;
+        PayAndMoveOn();
+    }
+    EXPECT_EQ(Pushed("sfa_position"), 0);
+
+    // From the third level on an interstitial comes first; the game waits under it.
+    ShowWin("NORMAL", 3, 3);
+    ASSERT_TRUE(StepUntil([&] { return max.IsShowingFullscreenAd(); }));
+    world.StepFrames(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.f) << "paused under the ad";
+    EXPECT_FALSE(ButtonsShown());
+    // The ad never reports back: the watchdog brings the buttons after a second.
+    world.Step(1.1);
+    EXPECT_TRUE(ButtonsShown());
+    // Its close comes later, once the combo's coins are in the air: they fly once.
+    int bursts = 0;
+    bool flying = false;
+    auto coinsUp = [] {
+        for (auto* c : Pool::Get<EffectCoinGroup>()->ListCoin())
+            if (c->activeSelf()) return true;
+        return false;
+    };
+    for (int f = 0; f < 240; ++f) {
+        if (f == 50) max.CloseFullscreenAd(true);
+        world.StepFrames(1);
+        const bool up = coinsUp();
+        bursts += up && !flying;
+        flying = up;
+    }
+    EXPECT_EQ(bursts, 1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f) << "running again once the ad is gone";
+    EXPECT_TRUE(ButtonsShown());
+    EXPECT_EQ(Pushed("sfa_position"), 1);
+    EXPECT_EQ(NewGames(), 2) << "the third win is not paid yet";
+}
+
+TEST_F(Results, RetryAsksForTheEndOfLevelAdOncePerShow) {
+    Boot();
+    for (int show = 1; show <= 2; ++show) {
+        UI()->ShowScreen(Lose());
+        world.Step(0.5);
+        ASSERT_TRUE(Shown(Lose()->btnRetry));
+        world.Click(Lose()->btnRetry.Get());
+        EXPECT_FALSE(Shown(Lose()->btnRetry)) << "hidden as it is pressed";
+        Lose()->btnRetry->onClick.Invoke();
+        EXPECT_EQ(s_Probe->Count(EventList::GamePlay::END_LEVEL_ADS), show);
+        const auto asked = std::find(s_Probe->heard.rbegin(), s_Probe->heard.rend(), EventList::GamePlay::END_LEVEL_ADS);
+        ASSERT_NE(asked, s_Probe->heard.rend());
+        EXPECT_EQ(s_Probe->senders[s_Probe->heard.rend() - asked - 1], "lose_retry");
+        EXPECT_EQ(Pushed("click_btn_retry"), show);
+        UI()->HideAllScreens();
+    }
+}
