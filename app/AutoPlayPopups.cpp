@@ -25,14 +25,15 @@ bool Usable(const engine::Button* b) { return b && b->sceneObject().activeInHier
 Kelvo::ScreenUI* Front(Kelvo::UIGroup& ui) {
     Kelvo::ScreenUI* front = nullptr;
     for (auto& s : ui.ListScreen())
-        if (s && s->IsShow && (!front || s->ShowOrder > front->ShowOrder)) front = s.Get();
+        if (s && s->IsShow && s->sceneObject().activeInHierarchy() && (!front || s->ShowOrder > front->ShowOrder))
+            front = s.Get();
     return front;
 }
 
 bool Tap(const PopupHands& hands, const engine::Button* button, const char* what) {
     hands.wait(LOOK_SECONDS);
     if (!Usable(button)) return true; // it went while we looked; look again
-    std::cout << "autoplay: " << what << std::endl;
+    std::cerr << "autoplay: " << what << "\n";
     hands.click(button);
     return true;
 }

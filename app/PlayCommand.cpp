@@ -112,7 +112,11 @@ int RunPlay(const PlayOptions& opts) {
 
     std::unique_ptr<engine::SdlPlatform> platform;
     if (opts.headless) {
-        if (!opts.screenshot.empty() || autoplay.screenshotEvery > 0) platform = engine::SdlPlatform::CreateOffscreen(w, h);
+        // The autoplay taps through a real screen: the UI's hit areas are laid out
+        // from the rendered text, and without a renderer they are not where a player
+        // would see them.
+        if (!opts.screenshot.empty() || autoplay.screenshotEvery > 0 || opts.autoplay > 0)
+            platform = engine::SdlPlatform::CreateOffscreen(w, h);
     } else {
         std::string error;
         platform = engine::SdlPlatform::CreateWindowed(engine::SdlPlatform::DEFAULT_WINDOW_WIDTH,
@@ -122,8 +126,8 @@ int RunPlay(const PlayOptions& opts) {
             return EXIT_NO_SCREEN;
         }
     }
-    if (opts.headless && (!opts.screenshot.empty() || autoplay.screenshotEvery > 0) && !platform) {
-        std::fputs("kelvo: cannot create the offscreen renderer for the screenshot\n", stderr);
+    if (opts.headless && (!opts.screenshot.empty() || autoplay.screenshotEvery > 0 || opts.autoplay > 0) && !platform) {
+        std::fputs("kelvo: cannot create the offscreen renderer for the screenshot or the autoplay\n", stderr);
         return EXIT_NO_SCREEN;
     }
 

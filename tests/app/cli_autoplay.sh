@@ -26,7 +26,8 @@ assert events.count("game_over") == 2, events
 PY
 
 # Watching the ads: every win pays double (the bar's rewards are the screens' own tests).
-"$kelvo" play --headless --autoplay 3 --autoplay-watch-ads --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
+# Variant 1 has no combo, whose bonus would add to the payouts.
+"$kelvo" play --headless --autoplay 3 --autoplay-watch-ads --ab-variant 1 --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
   || fail "autoplay watching ads"
 python3 - "$work/ads.txt" <<'PY' || fail "doubled gold"
 import json, sys
