@@ -115,8 +115,13 @@ int RunPlay(const PlayOptions& opts) {
         // The autoplay taps through a real screen: the UI's hit areas are laid out
         // from the rendered text, and without a renderer they are not where a player
         // would see them.
-        if (!opts.screenshot.empty() || autoplay.screenshotEvery > 0 || opts.autoplay > 0)
+        if (!opts.screenshot.empty() || autoplay.screenshotEvery > 0) {
             platform = engine::SdlPlatform::CreateOffscreen(w, h);
+        } else if (opts.autoplay > 0) {
+            // Nobody looks at these frames: a small screen keeps the software render cheap.
+            const bool sized = opts.size != "1080x1920";
+            platform = engine::SdlPlatform::CreateOffscreen(sized ? w : 270, sized ? h : 480);
+        }
     } else {
         std::string error;
         platform = engine::SdlPlatform::CreateWindowed(engine::SdlPlatform::DEFAULT_WINDOW_WIDTH,
