@@ -46,10 +46,19 @@ UIGroup* Build() {
 
     PopupsLayout::BuildSetting(root);
     PopupsLayout::BuildGiftBox(root);
-    PopupsLayout::BuildSpecialLevel(root);
-    PopupsLayout::BuildBossLevel(root);
+    auto* special = PopupsLayout::BuildSpecialLevel(root);
+    auto* boss = PopupsLayout::BuildBossLevel(root);
     ResultLayouts::Build(root);
     PopupsLayout::BuildConfirm(root);
+    // The bonus-level offers come straight from a result screen, which stacks above
+    // them and would take their taps: it fades out as the offer comes.
+    for (ScreenUI* offer : std::initializer_list<ScreenUI*>{special, boss}) {
+        if (!offer) continue;
+        for (ScreenUI* result : std::initializer_list<ScreenUI*>{root->GetComponentInChildren<ScreenLevelWin>(true),
+                                                                  root->GetComponentInChildren<ScreenRewardUnlock>(true),
+                                                                  root->GetComponentInChildren<ScreenLevelLose>(true)})
+            if (result) offer->listHideHaveEffect.emplace_back(result);
+    }
 
     // The banner placeholder runs along the bottom; the ads controller sizes and shows it.
     auto* banner = Node("BannerAdsUI", root, false);

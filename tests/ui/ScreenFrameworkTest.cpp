@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -152,6 +153,33 @@ TEST_F(ScreenFixture, EqualRanksGoToTheScreenEarlierInTheHierarchy) {
     world.Step(0.5);
     EXPECT_TRUE(setting->IsFocus);
     EXPECT_FALSE(confirm->IsFocus);
+}
+
+TEST_F(ScreenFixture, ABonusLevelOfferedFromTheWinScreenTakesTheTapsOnItsPlayButton) {
+    // The win screen stacks above the offers; left up, it took the taps meant for Play.
+    struct Offer {
+        ScreenUI* screen;
+        engine::Button* play;
+    };
+    for (Offer offer : {Offer{ui->ScreenBossLevel(), ui->ScreenBossLevel()->btnPlay.Get()},
+                        Offer{ui->ScreenSpecialLevel(), ui->ScreenSpecialLevel()->btnPlay.Get()}}) {
+        SCOPED_TRACE(offer.screen->sceneObject().name);
+        ASSERT_NE(offer.play, nullptr);
+        ui->ShowScreen(ui->ScreenInGame());
+        ui->ShowScreen(ui->ScreenLevelWin());
+        world.Step(0.5);
+        ui->ShowScreen(offer.screen);
+        world.Step(0.5);
+        EXPECT_FALSE(ui->ScreenLevelWin()->IsShow);
+        EXPECT_FALSE(ui->ScreenLevelWin()->sceneObject().activeSelf());
+
+        engine::Button* play = offer.play;
+        auto* rect = play->GetComponent<engine::RectTransform>();
+        engine::Canvas::ForceLayout();
+        const engine::Vector2 at = rect->canvas()->CanvasToScreen(rect->center());
+        EXPECT_EQ(engine::EventSystem::current()->Pick(at), &play->sceneObject());
+        ui->HideAllScreens();
+    }
 }
 
 TEST_F(ScreenFixture, TheControllerOpensScreensAndTheWinScreenComesHalfASecondLaterEvenWithTimeStopped) {
