@@ -20,7 +20,7 @@ std::vector<uint32_t>& FreeSlots() {
 int g_NextInstanceId = 1;
 } // namespace
 
-detail::CloneContext* detail::CloneContext::current = nullptr;
+thread_local detail::CloneContext* detail::CloneContext::current = nullptr;
 
 void detail::RefBase::Untrack() {
     if (!CloneContext::current) return;

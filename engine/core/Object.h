@@ -37,7 +37,8 @@ class RefBase;
 /// ones pointing inside the source tree can be retargeted to the copy.
 struct CloneContext {
     std::vector<RefBase*> refs;
-    static CloneContext* current;
+    // Per thread: a handle copied on a worker while the main thread clones is none of the clone's business.
+    static thread_local CloneContext* current;
 };
 
 class RefBase {

@@ -8,7 +8,9 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -39,6 +41,17 @@ Probe* MakeProbe(const std::string& tag, Transform* parent = nullptr, bool activ
 struct Holder : Behaviour {
     Ref<Probe> inner;
     Ref<SceneObject> outside;
+};
+
+/// While it is being copied, a worker thread takes its own copy of a handle, as an
+/// SDK callback copying a captured handle would.
+std::optional<Ref<Probe>> g_WorkerCopy;
+struct CopiedBesideAWorker : Behaviour {
+    Ref<Probe> inner;
+    CopiedBesideAWorker() = default;
+    CopiedBesideAWorker(const CopiedBesideAWorker& o) : Behaviour(o), inner(o.inner) {
+        std::thread([&o] { g_WorkerCopy.emplace(o.inner); }).join();
+    }
 };
 } // namespace
 
@@ -140,6 +153,18 @@ TEST_F(Lifecycle, InstantiateCopiesTheTreeAndRetargetsInnerHandles) {
     EXPECT_FALSE(copiedInner->HasAwoken());
     copy->SetActive(true);
     EXPECT_TRUE(copiedInner->HasAwoken());
+}
+
+TEST_F(Lifecycle, AHandleCopiedOnAnotherThreadDuringACloneKeepsItsTarget) {
+    auto* tpl = SceneObject::Create("tpl", nullptr, false);
+    Probe* inner = MakeProbe("inner", &tpl->transform());
+    tpl->AddComponent<CopiedBesideAWorker>()->inner = inner;
+
+    SceneObject* copy = SceneObject::Instantiate(*tpl);
+    ASSERT_TRUE(g_WorkerCopy.has_value());
+    EXPECT_EQ(g_WorkerCopy->Get(), inner) << "the worker's handle is not part of the copy";
+    EXPECT_EQ(copy->GetComponent<CopiedBesideAWorker>()->inner.Get(), copy->children()[0]->GetComponent<Probe>());
+    g_WorkerCopy.reset();
 }
 
 TEST_F(Lifecycle, WorldPositionFollowsParentScaleAndRotation) {
