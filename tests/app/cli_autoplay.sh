@@ -25,6 +25,19 @@ for name in ("play_level_first_time", "play_level", "play_boss_level", "end_boss
 assert events.count("game_over") == 2, events
 PY
 
+# The record the run left is the one the game reads back: progress and gold as played.
+"$kelvo" prefs player --data-dir "$work/data" > "$work/player.json" || fail "prefs player"
+python3 - "$work/out.txt" "$work/player.json" <<'PY' || fail "player record"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
+player = json.load(open(sys.argv[2]))
+assert player["gold"] == rows[-1]["gold"], (player["gold"], rows)
+assert player["normalMode"]["level"] == rows[-1]["level"] + 1, player["normalMode"]
+assert "1" in player["shopBG"]["unlock"], player["shopBG"]
+PY
+if "$kelvo" prefs player --data-dir "$work/none" 2>"$work/err.txt"; then fail "prefs player on no store"; fi
+[ -s "$work/err.txt" ] || fail "no reason given for a missing store"
+
 # Watching the ads: every win pays double (the bar's rewards are the screens' own tests).
 # Variant 1 has no combo, whose bonus would add to the payouts.
 "$kelvo" play --headless --autoplay 3 --autoplay-watch-ads --ab-variant 1 --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
