@@ -1,5 +1,6 @@
 #include "AutoPlay.h"
 #include "AutoPlayPopups.h"
+#include "AutoPlayShop.h"
 
 #include "core/Controllers.h"
 #include "core/Pool.h"
@@ -97,6 +98,27 @@ private:
         engine::Canvas::ForceLayout();
         TapScreen(canvas->CanvasToScreen(rect->center()));
         return true;
+    }
+    void Swipe(const engine::RectTransform* rect, float share) {
+        engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (!canvas) return;
+        engine::Canvas::ForceLayout();
+        const engine::Vector2 from = rect->center();
+        const engine::Vector2 to{from.x + rect->worldRect().width * share, from.y};
+        constexpr int STEPS = 8;
+        engine::Input::InjectPointerDown(canvas->CanvasToScreen(from));
+        Frame();
+        for (int i = 1; i <= STEPS; ++i) {
+            const float t = static_cast<float>(i) / STEPS;
+            engine::Input::InjectPointerMove(canvas->CanvasToScreen({from.x + (to.x - from.x) * t, from.y}));
+            Frame();
+        }
+        engine::Input::InjectPointerUp(canvas->CanvasToScreen(to));
+        Frame();
+    }
+    PopupHands Hands() {
+        return {[this](double s) { Wait(s); }, [this](const engine::Button* b) { return Click(b); },
+                [this](const engine::RectTransform* r, float share) { Swipe(r, share); }};
     }
     /// Frames until `settled` holds, at most `seconds`.
     template <class F> bool WaitUntil(F settled, double seconds) {
@@ -529,13 +551,15 @@ int Driver::Run() {
             m_LastScrewMoved = -1;
             Wait(LOOK_SECONDS);
             Shot(*m_Run, "start");
+            // Gold to spare goes on a new background before the first move, as a player spends it.
+            if (m_Options.shop) VisitShop(*ui, Hands());
             continue;
         }
         if (m_Run && !m_Run->won && gameplay->IsWin()) {
             m_Run->won = true;
             m_Run->seconds = Now() - m_Run->startTime;
         }
-        if (PlayPopups(*ui, {[this](double s) { Wait(s); }, [this](const engine::Button* b) { return Click(b); }})) continue;
+        if (PlayPopups(*ui, Hands())) continue;
         if (ScreenUI* front = FrontPausingScreen(*ui)) {
             // A screen the driver cannot get past ends the run short of its levels.
             if (!HandleScreen(*front)) return EXIT_LEVEL_STUCK;

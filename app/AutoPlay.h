@@ -16,6 +16,8 @@ struct AutoPlayOptions {
     int levels = 1;
     /// On the result screens, watch the ads (doubled gold, rewards) instead of declining them.
     bool watchAds = false;
+    /// At a level's start, spend gold to spare on the cheapest background on sale.
+    bool shop = true;
     /// Every K-th level is photographed at its start and at its win; 0: never.
     int screenshotEvery = 0;
     std::string screenshotDir;

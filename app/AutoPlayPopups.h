@@ -6,7 +6,8 @@
 
 namespace engine {
 class Button;
-}
+class RectTransform;
+} // namespace engine
 namespace Kelvo {
 class UIGroup;
 }
@@ -18,6 +19,8 @@ struct PopupHands {
     std::function<void(double seconds)> wait;
     /// Taps the button where it is on the screen; false when it is nowhere.
     std::function<bool(const engine::Button*)> click;
+    /// Drags a finger across the rectangle's middle by this share of its width (below 0: leftwards).
+    std::function<void(const engine::RectTransform*, float share)> swipe;
 };
 
 /// Handles the popup in front, or opens a full gift box during a level.

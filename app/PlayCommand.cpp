@@ -38,6 +38,7 @@ struct PlayOptions {
     uint64_t seed = 1;
     bool seedGiven = false;
     bool autoplayWatchAds = false;
+    bool autoplayNoShop = false;
     std::vector<std::string> screenshotEvery;
 };
 
@@ -172,6 +173,7 @@ int RunPlay(const PlayOptions& opts) {
     if (opts.autoplay > 0) {
         autoplay.levels = opts.autoplay;
         autoplay.watchAds = opts.autoplayWatchAds;
+        autoplay.shop = !opts.autoplayNoShop;
         autoplayCode = RunAutoPlay(app, screen, autoplay);
     } else if (opts.monkey > 0)
         autoplayCode = RunMonkey(app, {opts.monkey, opts.seed});
@@ -234,6 +236,9 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
         ->each([opts](const std::string&) { opts->seedGiven = true; });
     play->add_flag("--autoplay-watch-ads", opts->autoplayWatchAds,
                    "With --autoplay: take the doubled gold and the rewards for watching ads")
+        ->needs(autoplay);
+    play->add_flag("--autoplay-no-shop", opts->autoplayNoShop,
+                   "With --autoplay: keep the gold instead of buying backgrounds in the shop")
         ->needs(autoplay);
     play->add_option("--screenshot-every", opts->screenshotEvery,
                      "With --autoplay: photograph every K-th level's start and win into DIR")

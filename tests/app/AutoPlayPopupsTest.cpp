@@ -1,7 +1,9 @@
 // The autoplay's way through the popups between levels, over the real game
 // scene: a bonus level offered is played, a full gift box is opened and its
-// gift taken, and nothing is tapped while no popup is in the way.
+// gift taken, and nothing is tapped while no popup is in the way; gold to
+// spare buys a background in the shop.
 #include "AutoPlayPopups.h"
+#include "AutoPlayShop.h"
 
 #include "support/TestWorld.h"
 
@@ -19,8 +21,11 @@
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +42,23 @@ protected:
                                      ++taps;
                                      world.Click(b);
                                      return true;
+                                 },
+                                 [this](const engine::RectTransform* r, float share) {
+                                     ++swipes;
+                                     engine::Canvas::ForceLayout();
+                                     const engine::Vector2 from = r->center();
+                                     const float dx = r->worldRect().width * share;
+                                     engine::Input::InjectPointerDown(r->canvas()->CanvasToScreen(from));
+                                     world.StepFrames(1);
+                                     for (int i = 1; i <= 6; ++i) {
+                                         engine::Input::InjectPointerMove(
+                                             r->canvas()->CanvasToScreen({from.x + dx * i / 6, from.y}));
+                                         world.StepFrames(1);
+                                     }
+                                     engine::Input::InjectPointerUp(r->canvas()->CanvasToScreen({from.x + dx, from.y}));
+                                     world.StepFrames(1);
                                  }};
+    int swipes = 0;
 
     void SetUp() override {
         Pool::ClearAll();
@@ -87,6 +108,37 @@ TEST_F(AutoPlayPopups, TakesAFullGiftBoxsGiftAndPlaysTheBonusLevelOffered) {
     world.Step(0.5);
     EXPECT_TRUE(Pool::Get<SSP::ScrewSortPuzzle>()->IsActive()) << "the bonus level is played";
     EXPECT_EQ(Player()->bossMode.level, 3);
+}
+
+TEST_F(AutoPlayPopups, GoldToSpareBuysTheCheapestBackgroundOnSaleAndPutsItOn) {
+    UI()->ShowScreen(UI()->ScreenInGame());
+    world.Step(0.5);
+    Player()->gold = 299;
+    EXPECT_FALSE(kelvo::cli::VisitShop(*UI(), hands)) << "nothing on sale for the gold there is";
+    EXPECT_EQ(taps, 0);
+
+    // The shipped shop: 300 and 600 on the first page, 1000 on the second.
+    struct Buy {
+        int gold;
+        const char* bought;
+        int goldAfter;
+        bool turnsThePage;
+    };
+    for (const Buy& buy : {Buy{1000, "2", 700, false}, Buy{700, "4", 100, false}, Buy{1000, "7", 0, true}}) {
+        SCOPED_TRACE(buy.bought);
+        Player()->gold = buy.gold;
+        swipes = 0;
+        EXPECT_TRUE(kelvo::cli::VisitShop(*UI(), hands));
+        const auto& bg = Player()->shopBG;
+        EXPECT_NE(std::find(bg.unlock.begin(), bg.unlock.end(), buy.bought), bg.unlock.end());
+        EXPECT_EQ(bg.select, std::optional<std::string>(buy.bought));
+        EXPECT_EQ(Player()->gold, buy.goldAfter);
+        EXPECT_EQ(swipes > 0, buy.turnsThePage);
+        world.Step(0.5);
+        EXPECT_FALSE(UI()->ScreenShop()->IsShow);
+        EXPECT_FALSE(UI()->ScreenSetting()->IsShow);
+        EXPECT_TRUE(UI()->ScreenInGame()->IsFocus) << "back in the game";
+    }
 }
 
 } // namespace
