@@ -5,6 +5,7 @@
 #include "core/Controllers.h"
 #include "core/Pool.h"
 #include "data/Game.h"
+#include "sdk/AdOverlay.h"
 #include "sdk/Vendors.h"
 #include "services/ServicesController.h"
 #include "data/PlayerSecret.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -120,11 +122,20 @@ private:
         return {[this](double s) { Wait(s); }, [this](const engine::Button* b) { return Click(b); },
                 [this](const engine::RectTransform* r, float share) { Swipe(r, share); }};
     }
+    /// In a window an ad stays until the player closes it: once that loses nothing, it is.
+    void CloseFinishedAd() {
+        if (engine::Application::isHeadless) return; // there the network ends its ads itself
+        const engine::Text* countdown = Sdk::AdOverlayHost::Countdown();
+        const engine::Button* close = Sdk::AdOverlayHost::CloseButton();
+        if (!countdown || !close || !close->sceneObject().activeInHierarchy()) return;
+        if (countdown->text.empty() || countdown->text == "Reward earned") Click(close);
+    }
     /// Frames until `settled` holds, at most `seconds`.
     template <class F> bool WaitUntil(F settled, double seconds) {
         const double end = Now() + seconds;
         while (!settled()) {
             if (Now() > end || engine::Application::quitRequested) return false;
+            CloseFinishedAd();
             Frame();
         }
         return true;
@@ -524,6 +535,7 @@ int Driver::Run() {
     const double bootEnd = Now() + 30;
     while (m_Finished < m_Options.levels) {
         if (engine::Application::quitRequested) return 0;
+        CloseFinishedAd();
         Frame();
         GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
         UIGroup* ui = Pool::Get<UIGroup>();

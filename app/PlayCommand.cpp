@@ -85,10 +85,6 @@ int RunPlay(const PlayOptions& opts) {
             return EXIT_REFUSED;
         }
     }
-    if (opts.autoplay > 0 && !opts.headless) {
-        std::fputs("kelvo: --autoplay runs headless; add --headless\n", stderr);
-        return EXIT_REFUSED;
-    }
     if (opts.monkey > 0 && !opts.headless) {
         std::fputs("kelvo: --monkey runs headless; add --headless\n", stderr);
         return EXIT_REFUSED;
@@ -222,7 +218,7 @@ void AddPlayCommand(CLI::App& app, Runner& run) {
     play->add_option("--level", opts->level, "Start the game flow at this normal level")->check(CLI::PositiveNumber);
     AddSspPlayOption(*play, opts->sspLevel);
     auto* autoplay = play->add_option("--autoplay", opts->autoplay,
-                                      "Play N levels by taps alone (headless); one JSON line per level")
+                                      "Play N levels by taps alone (in a window at the real pace, headless on the virtual clock); one JSON line per level")
                          ->check(CLI::PositiveNumber);
     autoplay->excludes(frames)->excludes(seconds);
     play->add_option("--monkey", opts->monkey,

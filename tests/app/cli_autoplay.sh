@@ -53,8 +53,6 @@ if "$kelvo" play --headless --seconds 1 --autoplay-watch-ads --data-dir "$work/d
   fail "--autoplay-watch-ads without --autoplay taken"
 fi
 
-if "$kelvo" play --autoplay 1 --data-dir "$work/d2" 2>"$work/err.txt"; then fail "autoplay with a window"; fi
-grep -q "add --headless" "$work/err.txt" || fail "no clear line about --headless"
 if "$kelvo" play --headless --autoplay 1 --screenshot-every 0 "$work/shots" --data-dir "$work/d3" 2>/dev/null; then
   fail "--screenshot-every 0 taken"
 fi
