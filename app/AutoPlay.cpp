@@ -7,6 +7,7 @@
 #include "data/Game.h"
 #include "sdk/AdOverlay.h"
 #include "sdk/Vendors.h"
+#include "services/ConsentController.h"
 #include "services/ServicesController.h"
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
@@ -26,6 +27,7 @@
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Button.h"
@@ -540,6 +542,14 @@ int Driver::Run() {
         GamePlayGroup* gameplay = Pool::Get<GamePlayGroup>();
         UIGroup* ui = Pool::Get<UIGroup>();
         if (!gameplay || !ui) {
+            // A player asked for consent before the game (an editor run always asks) accepts it.
+            auto* consent = engine::FindFirstObjectOfType<ConsentController>();
+            if (engine::Button* accept = consent ? Shown(consent->btnAccept) : nullptr) {
+                Wait(LOOK_SECONDS);
+                std::cerr << "autoplay: accepting the consent asked for\n";
+                Click(accept);
+                continue;
+            }
             if (Now() > bootEnd) {
                 std::fputs("kelvo: autoplay: the game scene never came up\n", stderr);
                 return EXIT_LEVEL_STUCK;

@@ -38,6 +38,12 @@ PY
 if "$kelvo" prefs player --data-dir "$work/none" 2>"$work/err.txt"; then fail "prefs player on no store"; fi
 [ -s "$work/err.txt" ] || fail "no reason given for a missing store"
 
+# An editor run asks for consent before the game: autoplay accepts it and plays on.
+"$kelvo" play --headless --editor --autoplay 1 --data-dir "$work/editor" > "$work/editor.txt" 2>"$work/editor.err" \
+  || fail "autoplay in an editor run"
+grep -q '"won":true' "$work/editor.txt" || fail "the editor run played no level"
+grep -q "accepting the consent" "$work/editor.err" || fail "the consent was not asked for and accepted"
+
 # Watching the ads: every win pays double (the bar's rewards are the screens' own tests).
 # Variant 1 has no combo, whose bonus would add to the payouts.
 "$kelvo" play --headless --autoplay 3 --autoplay-watch-ads --ab-variant 1 --data-dir "$work/ads" > "$work/ads.txt" 2>/dev/null \
