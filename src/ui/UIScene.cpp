@@ -42,13 +42,13 @@ UIGroup* Build() {
     // Screens, in the order they stack by default.
     InGameLayout::Build(root);
 
-    ShopLayout::Build(root);
-
     PopupsLayout::BuildSetting(root);
     PopupsLayout::BuildGiftBox(root);
     auto* special = PopupsLayout::BuildSpecialLevel(root);
     auto* boss = PopupsLayout::BuildBossLevel(root);
     ResultLayouts::Build(root);
+    // Above the win screen, whose Shop button opens it over itself.
+    ShopLayout::Build(root);
     PopupsLayout::BuildConfirm(root);
     // The bonus-level offers come straight from a result screen, which stacks above
     // them and would take their taps: it fades out as the offer comes.

@@ -404,6 +404,9 @@ TEST_F(Popups, TheShopButtonMakesWayForTheShopAndPrivacyOpensTheConfiguredPage) 
     EXPECT_FALSE(s->IsShow);
     EXPECT_TRUE(UI()->ScreenShop()->IsShow);
     world.Step(0.5);
+    // Back in the game first: the shop covers the gear that opens this popup.
+    world.Click(UI()->ScreenShop()->btnBack.Get());
+    world.Step(0.5);
     UI()->ShowScreen(s);
     world.Step(0.5);
     world.Click(s->btnClose.Get());

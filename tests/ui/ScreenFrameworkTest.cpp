@@ -182,6 +182,24 @@ TEST_F(ScreenFixture, ABonusLevelOfferedFromTheWinScreenTakesTheTapsOnItsPlayBut
     }
 }
 
+TEST_F(ScreenFixture, TheShopOpenedFromTheWinScreenLiesOverItAndLeavesItThereOnBack) {
+    ui->ShowScreen(ui->ScreenInGame());
+    ui->ShowScreen(ui->ScreenLevelWin());
+    world.Step(0.5);
+    world.Click(ui->ScreenLevelWin()->btnShop.Get());
+    world.Step(0.5);
+    ASSERT_TRUE(ui->ScreenShop()->IsShow);
+    engine::Button* back = ui->ScreenShop()->btnBack.Get();
+    auto* rect = back->GetComponent<engine::RectTransform>();
+    engine::Canvas::ForceLayout();
+    EXPECT_EQ(engine::EventSystem::current()->Pick(rect->canvas()->CanvasToScreen(rect->center())), &back->sceneObject());
+    world.Click(back);
+    world.Step(0.5);
+    EXPECT_FALSE(ui->ScreenShop()->IsShow);
+    EXPECT_TRUE(ui->ScreenLevelWin()->IsShow);
+    EXPECT_TRUE(ui->ScreenLevelWin()->IsFocus);
+}
+
 TEST_F(ScreenFixture, TheControllerOpensScreensAndTheWinScreenComesHalfASecondLaterEvenWithTimeStopped) {
     Pool::Get<PlayerSecret>()->GetLevelModePlayInfo("NORMAL").level = 23;
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME_SPECIAL);
