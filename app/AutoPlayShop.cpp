@@ -83,7 +83,7 @@ bool VisitShop(UIGroup& ui, const PopupHands& hands) {
     ScreenShop* shop = ui.ScreenShop();
     auto player = Pool::Get<PlayerSecret>();
     if (!inGame || !setting || !shop || !player || !Usable(inGame->btnSetting.Get())) return false;
-    shop->UpdateItemBackgroundUnlock();
+    // The items' locks are current: the shop works them out again on every in-game show.
     const std::shared_ptr<ShopItemScrollData> item = Affordable(*shop, *player);
     if (!item) return false;
 

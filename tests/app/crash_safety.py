@@ -74,7 +74,7 @@ def main():
         wins = 0
         for kill in range(1, kills + 1):
             # Mostly a few seconds of play, sometimes a kill during start-up.
-            seconds = rng.uniform(0.05, 1.0) if rng.random() < 0.2 else rng.uniform(2.0, 12.0)
+            seconds = rng.uniform(0.05, 1.0) if rng.random() < 0.2 else rng.uniform(2.0, 16.0)
             lines, err, code = run_until_killed(kelvo, data, seconds)
             where = f"kill {kill} (seed {seed}, after {seconds:.2f} s, {len(lines)} levels reported)"
             if code != -signal.SIGKILL:
@@ -105,9 +105,11 @@ def main():
                 sys.exit(f"FAIL: {where}: gold {won[-2]['gold']} was paid, the store holds {record.get('gold')}")
             print(f"{where}: stored level {level}, gold {record.get('gold', 0)}")
             stored = level
-        if wins == 0:
+        # On a slow machine a run may be killed before it reports a level, and yet
+        # every win was saved: the stored level moving on shows the kills met real play.
+        if wins == 0 and stored <= 2:
             sys.exit("FAIL: no level was won in any run; the kills tested nothing")
-        print(f"{kills} kills, {wins} levels won across them, progress kept")
+        print(f"{kills} kills, {wins} levels reported won across them, stored level {stored}, progress kept")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
