@@ -319,6 +319,7 @@ bool Driver::HandleWin(ScreenUI& front) {
 bool Driver::HandleReward(ScreenUI& front) {
     auto& reward = static_cast<ScreenRewardUnlock&>(front);
     NoteWin();
+    std::cerr << "autoplay: the bar's reward: " << reward.rewardShopItem.name << "\n";
     engine::Button* take = nullptr;
     if (m_Options.watchAds) take = Shown(reward.btnUse) ? Shown(reward.btnUse) : Shown(reward.btnClaimGold);
     if (take) {

@@ -164,6 +164,8 @@ void BuildGameScene(const SkinLook& look) {
     auto* gameplay = gameplayObj->AddComponent<GamePlayGroup>();
     gameplay->mainCamera = cam;
     gameplay->resumeChecker = gameplayObj->AddComponent<ResumeChecker>();
+    // The features the win screen's bar leads to, at the levels they open.
+    gameplay->featureRewardItems = {{"add-tube", 4}, {"gift-box", 7}};
     gameplayObj->AddComponent<CheckLoadController>()->controllerSceneName = CONTROLLER_SCENE;
 
     auto* boardObj = engine::SceneObject::Create("WaterSortPuzzle");

@@ -264,13 +264,22 @@ TEST_F(GameFlow, TheBossProgressFollowsTheRecordRules) {
     }
 }
 
-TEST_F(GameFlow, TheGiftBoxOpensAfterNormalLevelSixWithoutAFeatureList) {
+TEST_F(GameFlow, TheGiftBoxOpensAfterNormalLevelSixWithOrWithoutAFeatureList) {
     Boot();
-    ASSERT_TRUE(Group()->featureRewardItems.empty());
-    Normal().level = 6;
-    EXPECT_FALSE(Group()->IsHaveGiftBox());
-    Normal().level = 7;
-    EXPECT_TRUE(Group()->IsHaveGiftBox());
+    // The scene's authored list opens the features where the fallback would.
+    for (bool authored : {true, false}) {
+        SCOPED_TRACE(authored ? "authored list" : "no list");
+        if (!authored) Group()->featureRewardItems.clear();
+        EXPECT_EQ(Group()->featureRewardItems.empty(), !authored);
+        Normal().level = 6;
+        EXPECT_FALSE(Group()->IsHaveGiftBox());
+        Normal().level = 7;
+        EXPECT_TRUE(Group()->IsHaveGiftBox());
+        Normal().level = 3;
+        EXPECT_FALSE(Group()->IsHaveAddTube());
+        Normal().level = 4;
+        EXPECT_TRUE(Group()->IsHaveAddTube());
+    }
     Group()->featureRewardItems = {{"gift-box", 3}, {"add-tube", 9}};
     Normal().level = 3;
     EXPECT_TRUE(Group()->IsHaveGiftBox());

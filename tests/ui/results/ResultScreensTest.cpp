@@ -114,6 +114,8 @@ protected:
         ASSERT_NE(Win(), nullptr);
         Services()->onPushEvent = [this](const std::string& name) { pushed.push_back(name); };
         Pool::Get<Kelvo::Game>()->timeDelayFullAds = 0;
+        // The bar's candidates are each test's own: no features unless it adds them.
+        Pool::Get<GamePlayGroup>()->featureRewardItems.clear();
         s_Probe->heard.clear(); // the first level's own new game
         s_Probe->senders.clear();
     }
