@@ -11,6 +11,7 @@
 #include "services/ServicesController.h"
 #include "ui/ScreenInGame.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -20,13 +21,8 @@
 #include <fmt/format.h>
 
 namespace Kelvo {
-namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-} // namespace
+using UiTracking::Push;
 
 void ScreenGiftBox::Show() {
     if (IsShow) return;

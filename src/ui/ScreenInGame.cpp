@@ -20,6 +20,7 @@
 #include "ui/ProgressBarUI.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "wsp/WaterSortPuzzle.h"
 
@@ -43,15 +44,8 @@ namespace {
 constexpr float PUNCH_TIME = 0.5f;
 constexpr engine::Vector2 PUNCH_LEFT{-5, 0};
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-void PushRewardPos(const std::string& position) {
-    TrackingEvent::ShowRewardAdsPos evt;
-    evt.position = position;
-    Push(evt);
-}
+using UiTracking::Push;
+using UiTracking::PushRewardPos;
 
 /// Null, empty or blank count as the normal mode.
 std::string ModeOf(const PlayerSecret& p) {

@@ -10,6 +10,7 @@
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -18,9 +19,7 @@
 namespace Kelvo {
 namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
+using UiTracking::Push;
 
 void ShowOneOf(const engine::Ref<engine::Image>& on, const engine::Ref<engine::Image>& off, bool isOn) {
     if (on) on->sceneObject().SetActive(isOn);

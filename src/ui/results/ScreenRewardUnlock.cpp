@@ -7,6 +7,7 @@
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "wsp/WaterSortPuzzle.h"
 
@@ -23,15 +24,8 @@
 namespace Kelvo {
 namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-void PushRewardPos(const std::string& position) {
-    TrackingEvent::ShowRewardAdsPos evt;
-    evt.position = position;
-    Push(evt);
-}
+using UiTracking::Push;
+using UiTracking::PushRewardPos;
 
 /// How a feature reward is named to the player.
 std::string FeatureTitle(const std::string& name) {
