@@ -24,7 +24,9 @@ namespace Kelvo::InGameLayout {
 namespace {
 
 using UiBuild::Node;
+using UiBuild::PlacedLabel;
 using UiBuild::Rect;
+using UiBuild::Shape;
 using engine::Vector2;
 
 constexpr const char* UNDO = "\xE2\x86\xB6";     // anticlockwise arrow
@@ -35,35 +37,10 @@ constexpr const char* PLAY = "\xE2\x96\xB6";
 constexpr const char* STAR = "\xE2\x98\x85";
 constexpr const char* BACK = "\xE2\x86\xA9";
 
-engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 at,
-                     engine::Color color, float radius) {
-    auto* o = Node(name, parent);
-    Rect(o).Place(anchor, size, at);
-    auto* img = o->AddComponent<engine::Image>();
-    img->shape = radius > 0 ? engine::ImageShape::RoundRect : engine::ImageShape::Rect;
-    img->cornerRadius = radius;
-    img->color = color;
-    return img;
-}
-
-engine::Text* PlacedLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
-                          const std::string& style, Vector2 anchor, Vector2 size, Vector2 at) {
-    auto* t = UiBuild::Label(parent, name, text, style);
-    Rect(&t->sceneObject()).Place(anchor, size, at);
-    t->wrap = false;
-    t->bestFit = true;
-    return t;
-}
-
-/// A round HUD button with a glyph on it.
 engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph, Vector2 anchor,
                            Vector2 at, float size = 124) {
-    auto* b = UiBuild::Button(parent, name, "Button.HudIcon", "");
+    auto* b = UiBuild::IconButton(parent, name, glyph);
     Rect(&b->sceneObject()).Place(anchor, {size, size}, at);
-    const engine::UiStyle& s = engine::UiTheme::Current().Style("Button.HudIcon");
-    auto* t = UiBuild::Label(&b->sceneObject(), "Glyph", glyph, "Button.HudIcon");
-    Rect(&t->sceneObject()).Stretch(0, s.lipHeight, 0, 0);
-    b->label = t;
     return b;
 }
 

@@ -22,6 +22,7 @@ using engine::Color;
 using engine::Vector2;
 using UiBuild::Node;
 using UiBuild::Rect;
+using UiBuild::Shape;
 
 constexpr const char* PLAY = "\xE2\x96\xB6";
 constexpr const char* NOTE = "\xE2\x99\xAA";
@@ -51,30 +52,16 @@ template <class T> T* Framed(engine::SceneObject* root, const char* name, const 
     return screen;
 }
 
-engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 at,
-                     Color color, float radius, engine::ImageShape shape = engine::ImageShape::RoundRect) {
-    auto* o = Node(name, parent);
-    Rect(o).Place(anchor, size, at);
-    auto* img = o->AddComponent<engine::Image>();
-    img->shape = radius > 0 || shape == engine::ImageShape::Circle ? shape : engine::ImageShape::Rect;
-    img->cornerRadius = radius;
-    img->color = color;
-    return img;
-}
-
+/// A popup's words may break into lines.
 engine::Text* Words(engine::SceneObject* parent, const std::string& name, const std::string& text, const std::string& style,
                     Vector2 anchor, Vector2 size, Vector2 at) {
-    auto* t = UiBuild::Label(parent, name, text, style);
-    Rect(&t->sceneObject()).Place(anchor, size, at);
-    t->bestFit = true;
-    return t;
+    return UiBuild::PlacedLabel(parent, name, text, style, anchor, size, at, true);
 }
 
+/// A popup's buttons stand on the bottom edge of its body.
 engine::Button* PlacedButton(engine::SceneObject* parent, const std::string& name, const std::string& style,
                              const std::string& caption, Vector2 size, Vector2 at) {
-    auto* b = UiBuild::Button(parent, name, style, caption);
-    Rect(&b->sceneObject()).Place({0.5f, 0}, size, at);
-    return b;
+    return UiBuild::PlacedButton(parent, name, style, caption, {0.5f, 0}, size, at);
 }
 
 /// The small "AD" badge in a button's top-left corner: this one plays an advertisement.
@@ -162,26 +149,6 @@ void DrawGift(engine::SceneObject* parent, Vector2 at) {
     Shape(art, "Knot", {0.5f, 0.5f}, {50, 50}, {0, 122}, Color::FromHex("#F2B92C"), 25);
 }
 
-/// The gold pill in the top-left corner, as on the in-game screen. Returns the display and its coin.
-PlayerGoldUI* GoldCounter(engine::SceneObject* screen, engine::RectTransform** coin) {
-    auto* counter = Node("GoldCounter", screen);
-    Rect(counter).Place({0, 1}, {200, 88}, {84, -54}, {0, 1});
-    UiBuild::Panel(counter, "Panel.Counter");
-    auto* icon = Node("Icon", counter);
-    Rect(icon).Place({0, 0.5f}, {108, 108}, {4, 0});
-    auto* img = icon->AddComponent<engine::Image>();
-    img->sprite = Art::CoinArt::Coin();
-    img->preserveAspect = true;
-    auto* text = UiBuild::Label(counter, "TextGold", "0", "Text.Counter");
-    Rect(&text->sceneObject()).Stretch(60, 4, 18, 0);
-    text->wrap = false;
-    text->bestFit = true;
-    auto* gold = counter->AddComponent<PlayerGoldUI>();
-    gold->textGold = text;
-    *coin = &Rect(icon);
-    return gold;
-}
-
 /// One row of the settings: a caption on the left and a switch on the right, whose two
 /// looks (on and off) are the icons the screen swaps.
 engine::Button* SwitchRow(engine::SceneObject* body, const std::string& name, const std::string& glyph,
@@ -252,8 +219,9 @@ ScreenGiftBox* BuildGiftBox(engine::SceneObject* root) {
     auto* s = Framed<ScreenGiftBox>(root, "ScreenGiftBox", "Gift Box", {900, 1180}, p);
     // The gift closes its screen itself, once paid.
     p.close->sceneObject().SetActive(false);
-    engine::RectTransform* coin = nullptr;
-    s->textPlayerGold = GoldCounter(&s->sceneObject(), &coin);
+    const UiBuild::GoldCounterParts counter = UiBuild::GoldCounter(&s->sceneObject());
+    s->textPlayerGold = counter.gold;
+    engine::RectTransform* coin = counter.coin;
 
     Glow(p.body, {0, -230}, 440);
     DrawGift(p.body, {0, -240});

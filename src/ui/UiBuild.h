@@ -2,6 +2,7 @@
 // Small builders for themed widgets, so every screen is put together from the
 // same parts: panels, labels, buttons and the popup frame.
 #include "engine/core/Math.h"
+#include "engine/ui/Theme.h"
 
 #include <string>
 
@@ -13,6 +14,10 @@ class Text;
 class Button;
 class RectTransform;
 } // namespace engine
+
+namespace Kelvo {
+class PlayerGoldUI;
+}
 
 namespace Kelvo::UiBuild {
 
@@ -27,6 +32,32 @@ engine::Text* Label(engine::SceneObject* parent, const std::string& name, const 
 /// A themed button with a caption (empty: none) filling the object.
 engine::Button* Button(engine::SceneObject* parent, const std::string& name, const std::string& style,
                        const std::string& caption);
+
+/// A flat drawn shape filling a new object; a round rectangle with no radius is a plain one.
+engine::Image* Shape(engine::SceneObject* parent, const std::string& name, engine::Color color, float radius,
+                     engine::ImageShape shape = engine::ImageShape::RoundRect);
+/// The same, of `size` canvas units at `at` from `anchor` in its parent.
+engine::Image* Shape(engine::SceneObject* parent, const std::string& name, engine::Vector2 anchor,
+                     engine::Vector2 size, engine::Vector2 at, engine::Color color, float radius,
+                     engine::ImageShape shape = engine::ImageShape::RoundRect);
+/// A label placed like Shape, its text shrunk to fit; on one line unless `wrap`.
+engine::Text* PlacedLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
+                          const std::string& style, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at,
+                          bool wrap = false);
+/// A themed button placed like Shape.
+engine::Button* PlacedButton(engine::SceneObject* parent, const std::string& name, const std::string& style,
+                             const std::string& caption, engine::Vector2 anchor, engine::Vector2 size,
+                             engine::Vector2 at);
+/// A round HUD button with a glyph on it, filling the object.
+engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph);
+
+/// The gold pill in the screen's top-left corner, where the in-game screen has it, so
+/// coins fly where the eye expects.
+struct GoldCounterParts {
+    PlayerGoldUI* gold = nullptr;
+    engine::RectTransform* coin = nullptr; ///< where payouts fly to
+};
+GoldCounterParts GoldCounter(engine::SceneObject* screen);
 
 /// The parts of a popup made by PopupFrame.
 struct PopupParts {
