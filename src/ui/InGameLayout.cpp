@@ -29,13 +29,7 @@ using UiBuild::Rect;
 using UiBuild::Shape;
 using engine::Vector2;
 
-constexpr const char* UNDO = "\xE2\x86\xB6";     // anticlockwise arrow
-constexpr const char* SHUFFLE = "\xE2\x87\x84";  // arrows both ways
-constexpr const char* GEAR = "\xE2\x9A\x99";
-constexpr const char* RESTART = "\xE2\x86\xBB";
-constexpr const char* PLAY = "\xE2\x96\xB6";
-constexpr const char* STAR = "\xE2\x98\x85";
-constexpr const char* BACK = "\xE2\x86\xA9";
+using namespace UiBuild::Glyph;
 
 engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph, Vector2 anchor,
                            Vector2 at, float size = 124) {
@@ -123,14 +117,8 @@ void BuildGiftBox(engine::SceneObject* screen, ScreenInGame& s) {
     // The bar sits beside the button, so it reads clearly while the box is not yet claimable.
     auto* bar = Node("GiftBar", screen, false);
     Rect(bar).Place({1, 1}, {150, 40}, {-110, -357});
-    UiBuild::Panel(bar, "Progress.Back");
-    auto* progress = bar->AddComponent<ProgressBarUI>();
-    auto* fillNormal = Node("Fill", bar);
-    Rect(fillNormal).Stretch(4, 4, 4, 4);
-    auto* fill = UiBuild::Panel(fillNormal, "Progress.Fill");
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    progress->imageFill = fill;
+    auto* progress = UiBuild::ProgressBar(bar, 4);
+    engine::SceneObject* fillNormal = &progress->imageFill->sceneObject();
     auto* full = Node("Full", bar, false);
     Rect(full).Stretch(4, 4, 4, 4);
     UiBuild::Panel(full, "Progress.Gold");

@@ -24,10 +24,7 @@ using UiBuild::Node;
 using UiBuild::Rect;
 using UiBuild::Shape;
 
-constexpr const char* PLAY = "\xE2\x96\xB6";
-constexpr const char* NOTE = "\xE2\x99\xAA";
-constexpr const char* STAR = "\xE2\x98\x85";
-constexpr const char* RESTART = "\xE2\x86\xBB";
+using namespace UiBuild::Glyph;
 
 const Color INK = Color::FromHex("#3A2E5C");
 
@@ -182,6 +179,22 @@ engine::Button* SwitchRow(engine::SceneObject* body, const std::string& name, co
     return button;
 }
 
+/// A level offer's frame, with the glow behind where its icon goes.
+template <class T> T* OfferFrame(engine::SceneObject* root, const char* name, const char* title, UiBuild::PopupParts& p) {
+    auto* s = Framed<T>(root, name, title, {900, 1160}, p);
+    s->btnClose = p.close;
+    Glow(p.body, {0, -240}, 470);
+    return s;
+}
+
+/// Below a level offer's icon: what the level is, and the buttons that answer the offer.
+void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* heading, const char* text) {
+    Words(body, "Heading", heading, "Text.Heading", {0.5f, 1}, {720, 80}, {0, -490});
+    Words(body, "Body", text, "Text.Body", {0.5f, 1}, {720, 70}, {0, -565});
+    s.btnPlay = PlacedButton(body, "BtnPlay", "Button.Primary", std::string("Play ") + PLAY, {560, 160}, {0, 260});
+    s.btnSkip = PlacedButton(body, "BtnSkip", "Button.Secondary", "Skip", {400, 120}, {0, 90});
+}
+
 } // namespace
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
@@ -247,35 +260,25 @@ ScreenGiftBox* BuildGiftBox(engine::SceneObject* root) {
 
 ScreenSpecialLevel* BuildSpecialLevel(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", {900, 1160}, p);
-    s->btnClose = p.close;
-    Glow(p.body, {0, -240}, 470);
+    auto* s = OfferFrame<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", p);
     s->iconFallback = DrawSpecialFallback(p.body, {0, -240});
     // The level's own icon, when it has one, takes the fallback's place at its native size.
     auto* icon = Node("IconLevel", p.body, false);
     Rect(icon).Place({0.5f, 1}, {380, 380}, {0, -240});
     s->iconLevel = icon->AddComponent<engine::Image>();
-    Words(p.body, "Heading", "A hand-made puzzle!", "Text.Heading", {0.5f, 1}, {720, 80}, {0, -490});
-    Words(p.body, "Body", "Sort it in your own time.", "Text.Body", {0.5f, 1}, {720, 70}, {0, -565});
-    s->btnPlay = PlacedButton(p.body, "BtnPlay", "Button.Primary", std::string("Play ") + PLAY, {560, 160}, {0, 260});
-    s->btnSkip = PlacedButton(p.body, "BtnSkip", "Button.Secondary", "Skip", {400, 120}, {0, 90});
+    OfferAnswers(*s, p.body, "A hand-made puzzle!", "Sort it in your own time.");
     return s;
 }
 
 ScreenBossLevel* BuildBossLevel(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenBossLevel>(root, "ScreenBossLevel", "Bonus Level", {900, 1160}, p);
-    s->btnClose = p.close;
-    Glow(p.body, {0, -240}, 470);
+    auto* s = OfferFrame<ScreenBossLevel>(root, "ScreenBossLevel", "Bonus Level", p);
     auto* icon = Node("IconLevel", p.body);
     Rect(icon).Place({0.5f, 1}, {360, 360}, {0, -240});
     auto* medal = icon->AddComponent<engine::Image>();
     DrawBossIcon(medal);
     s->iconLevel = medal;
-    Words(p.body, "Heading", "A screw puzzle awaits!", "Text.Heading", {0.5f, 1}, {720, 80}, {0, -490});
-    Words(p.body, "Body", "Put every screw in a hole of its size.", "Text.Body", {0.5f, 1}, {720, 70}, {0, -565});
-    s->btnPlay = PlacedButton(p.body, "BtnPlay", "Button.Primary", std::string("Play ") + PLAY, {560, 160}, {0, 260});
-    s->btnSkip = PlacedButton(p.body, "BtnSkip", "Button.Secondary", "Skip", {400, 120}, {0, 90});
+    OfferAnswers(*s, p.body, "A screw puzzle awaits!", "Put every screw in a hole of its size.");
     return s;
 }
 

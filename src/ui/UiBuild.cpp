@@ -2,6 +2,7 @@
 
 #include "art/CoinArt.h"
 #include "effects/PlayerGoldUI.h"
+#include "ui/ProgressBarUI.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -103,6 +104,18 @@ engine::Button* IconButton(engine::SceneObject* parent, const std::string& name,
     Rect(&t->sceneObject()).Stretch(0, s.lipHeight, 0, 0);
     b->label = t;
     return b;
+}
+
+ProgressBarUI* ProgressBar(engine::SceneObject* object, float inset) {
+    Panel(object, "Progress.Back");
+    auto* progress = object->AddComponent<ProgressBarUI>();
+    auto* fillObject = Node("Fill", object);
+    Rect(fillObject).Stretch(inset, inset, inset, inset);
+    auto* fill = Panel(fillObject, "Progress.Fill");
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    progress->imageFill = fill;
+    return progress;
 }
 
 GoldCounterParts GoldCounter(engine::SceneObject* screen) {

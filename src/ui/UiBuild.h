@@ -17,9 +17,23 @@ class RectTransform;
 
 namespace Kelvo {
 class PlayerGoldUI;
+class ProgressBarUI;
 }
 
 namespace Kelvo::UiBuild {
+
+/// The symbols drawn on buttons and badges, from the UI font.
+namespace Glyph {
+inline constexpr const char* PLAY = "\xE2\x96\xB6";
+inline constexpr const char* STAR = "\xE2\x98\x85";
+inline constexpr const char* NOTE = "\xE2\x99\xAA";
+inline constexpr const char* RESTART = "\xE2\x86\xBB";
+inline constexpr const char* BACK = "\xE2\x86\xA9";
+inline constexpr const char* CHECK = "\xE2\x9C\x93";
+inline constexpr const char* GEAR = "\xE2\x9A\x99";
+inline constexpr const char* UNDO = "\xE2\x86\xB6";    ///< anticlockwise arrow
+inline constexpr const char* SHUFFLE = "\xE2\x87\x84"; ///< arrows both ways
+} // namespace Glyph
 
 /// An empty widget object (a RectTransform stretched over its parent).
 engine::SceneObject* Node(const std::string& name, engine::SceneObject* parent, bool active = true);
@@ -50,6 +64,10 @@ engine::Button* PlacedButton(engine::SceneObject* parent, const std::string& nam
                              engine::Vector2 at);
 /// A round HUD button with a glyph on it, filling the object.
 engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph);
+
+/// A progress bar over the whole object: the themed track, and the fill `inset` canvas
+/// units inside it, empty.
+ProgressBarUI* ProgressBar(engine::SceneObject* object, float inset);
 
 /// The gold pill in the screen's top-left corner, where the in-game screen has it, so
 /// coins fly where the eye expects.

@@ -29,8 +29,7 @@ using UiBuild::Shape;
 using engine::Color;
 using engine::Vector2;
 
-constexpr const char* PLAY = "\xE2\x96\xB6";
-constexpr const char* STAR = "\xE2\x98\x85";
+using namespace UiBuild::Glyph;
 
 Color Hex(const char* hex) { return Color::FromHex(hex); }
 
@@ -123,14 +122,7 @@ void BuildWin(engine::SceneObject* root) {
     Rect(barRow).Place({0.5f, 1}, {760, 90}, {-40, -485});
     auto* bar = Node("Bar", barRow);
     Rect(bar).Place({0, 0.5f}, {640, 64}, {0, 0}, {0, 0.5f});
-    UiBuild::Panel(bar, "Progress.Back");
-    auto* progress = bar->AddComponent<ProgressBarUI>();
-    auto* fillObj = Node("Fill", bar);
-    Rect(fillObj).Stretch(6, 6, 6, 6);
-    auto* fill = UiBuild::Panel(fillObj, "Progress.Fill");
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    progress->imageFill = fill;
+    auto* progress = UiBuild::ProgressBar(bar, 6);
     win->progressBarUI = progress;
     win->progressBarText = PlacedLabel(bar, "Text", "0/10", "Text.Gift", {0.5f, 0.5f}, {300, 56}, {0, 2});
     auto* end = Node("End", barRow);

@@ -34,9 +34,7 @@ using UiBuild::Shape;
 using engine::Color;
 using engine::Vector2;
 
-constexpr const char* BACK = "\xE2\x86\xA9";
-constexpr const char* CHECK = "\xE2\x9C\x93";
-constexpr const char* PLAY = "\xE2\x96\xB6";
+using namespace UiBuild::Glyph;
 
 constexpr Vector2 CARD{290, 450};
 constexpr float PICTURE_H = 350;
