@@ -51,13 +51,8 @@ void ScreenGiftBox::SetActive(bool isActive) {
 void ScreenGiftBox::Start() {
     if (m_Bound) return;
     m_Bound = true;
-    engine::Ref<ScreenGiftBox> self(this);
-    SetEvent(btnClaimNormal.Get(), [self] {
-        if (self) self->OnClaimNormal();
-    });
-    SetEvent(btnClaimX2.Get(), [self] {
-        if (self) self->OnClaimX2();
-    });
+    SetEvent(btnClaimNormal.Get(), WhileAlive(this, &ScreenGiftBox::OnClaimNormal));
+    SetEvent(btnClaimX2.Get(), WhileAlive(this, &ScreenGiftBox::OnClaimX2));
 }
 
 void ScreenGiftBox::OnApplicationPause(bool paused) {

@@ -412,18 +412,10 @@ void ScreenInGame::BindButtons() {
         Push(TrackingEvent::ClickBtnSetting());
         if (UIGroup* ui = self->UI()) ui->ShowScreen(ui->ScreenSetting());
     });
-    SetEvent(btnRestart.Get(), [self] {
-        if (self) self->OnClickRestart();
-    });
-    SetEvent(btnSkip.Get(), [self] {
-        if (self) self->OnClickSkip();
-    });
-    SetEvent(btnQuit.Get(), [self] {
-        if (self) self->OnClickQuit();
-    });
-    SetEvent(giftBox.Get(), [self] {
-        if (self) self->OnClickGiftBox();
-    });
+    SetEvent(btnRestart.Get(), WhileAlive(this, &ScreenInGame::OnClickRestart));
+    SetEvent(btnSkip.Get(), WhileAlive(this, &ScreenInGame::OnClickSkip));
+    SetEvent(btnQuit.Get(), WhileAlive(this, &ScreenInGame::OnClickQuit));
+    SetEvent(giftBox.Get(), WhileAlive(this, &ScreenInGame::OnClickGiftBox));
     SetEvent(btnCompanion.Get(), [self] {
         // A popup in front, or the moment after a win: the companion waits.
         if (self && self->IsInGame() && self->m_CompanionAction) self->m_CompanionAction();

@@ -1,9 +1,5 @@
 #include "ui/ScreenLevelOffer.h"
 
-#include "ssp/ScrewSortPuzzle.h"
-#include "wsp/WaterSortPuzzle.h"
-
-#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 
 namespace Kelvo {
@@ -12,17 +8,14 @@ void ScreenLevelOffer::Show() {
     if (IsShow) return;
     m_IsAnswered = false;
     ScreenUI::Show();
-    if (auto* balls = WSP()) balls->sceneObject().SetActive(false);
-    if (auto* screws = SSP()) screws->sceneObject().SetActive(false);
+    HideBoards();
 }
 
 void ScreenLevelOffer::Start() {
     if (m_Bound) return;
     m_Bound = true;
     engine::Ref<ScreenLevelOffer> self(this);
-    SetEvent(btnPlay.Get(), [self] {
-        if (self) self->OnPlay();
-    });
+    SetEvent(btnPlay.Get(), WhileAlive(this, &ScreenLevelOffer::OnPlay));
     SetEvent(btnSkip.Get(), [self] {
         if (self) self->OnGiveUp(false);
     });

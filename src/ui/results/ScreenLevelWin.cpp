@@ -67,12 +67,8 @@ void ScreenLevelWin::Bind() {
     if (m_Bound) return;
     m_Bound = true;
     engine::Ref<ScreenLevelWin> self(this);
-    SetEvent(btnNoThanks.Get(), [self] {
-        if (self) self->OnClickNoThanks();
-    });
-    SetEvent(btnRewardAdsGold.Get(), [self] {
-        if (self) self->OnClickRewardAdsGold();
-    });
+    SetEvent(btnNoThanks.Get(), WhileAlive(this, &ScreenLevelWin::OnClickNoThanks));
+    SetEvent(btnRewardAdsGold.Get(), WhileAlive(this, &ScreenLevelWin::OnClickRewardAdsGold));
     SetEvent(btnShop.Get(), [self] {
         if (!self) return;
         if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenShop());

@@ -4,12 +4,10 @@
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
-#include "ssp/ScrewSortPuzzle.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
-#include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sprite.h"
@@ -66,19 +64,10 @@ void ScreenRewardUnlock::Start() { Bind(); }
 void ScreenRewardUnlock::Bind() {
     if (m_Bound) return;
     m_Bound = true;
-    engine::Ref<ScreenRewardUnlock> self(this);
-    SetEvent(btnUse.Get(), [self] {
-        if (self) self->OnClickUse();
-    });
-    SetEvent(btnSkip.Get(), [self] {
-        if (self) self->OnClickSkip();
-    });
-    SetEvent(btnContinue.Get(), [self] {
-        if (self) self->MoveOn();
-    });
-    SetEvent(btnClaimGold.Get(), [self] {
-        if (self) self->OnClickClaimGold();
-    });
+    SetEvent(btnUse.Get(), WhileAlive(this, &ScreenRewardUnlock::OnClickUse));
+    SetEvent(btnSkip.Get(), WhileAlive(this, &ScreenRewardUnlock::OnClickSkip));
+    SetEvent(btnContinue.Get(), WhileAlive(this, &ScreenRewardUnlock::MoveOn));
+    SetEvent(btnClaimGold.Get(), WhileAlive(this, &ScreenRewardUnlock::OnClickClaimGold));
 }
 
 void ScreenRewardUnlock::OnApplicationPause(bool paused) {
@@ -114,8 +103,7 @@ void ScreenRewardUnlock::Show() {
     m_Done = false;
     m_AdsLatch.Release();
     ScreenUI::Show();
-    if (auto* balls = WSP()) balls->sceneObject().SetActive(false);
-    if (auto* screws = SSP()) screws->sceneObject().SetActive(false);
+    HideBoards();
 }
 
 bool ScreenRewardUnlock::Finish() {
