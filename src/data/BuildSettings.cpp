@@ -25,12 +25,13 @@ std::string BuildSettings::DefaultPath() {
     return (std::filesystem::path(engine::Resources::root()) / FILE_PATH).string();
 }
 
-std::optional<SecurePrefsSecrets> BuildSettings::LoadSecurePrefs(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<SecurePrefsSecrets> {
+bool BuildSettings::Read(const std::string& path, const std::function<void(const JsonObject&)>& read,
+                         std::string* error) {
+    auto fail = [&](const std::string& why) {
         std::string text = "Build settings " + path + ": " + why;
         engine::Log::Error(text);
         if (error) *error = text;
-        return std::nullopt;
+        return false;
     };
 
     std::ifstream in(path, std::ios::binary);
@@ -38,10 +39,14 @@ std::optional<SecurePrefsSecrets> BuildSettings::LoadSecurePrefs(const std::stri
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     JsonResult<nlohmann::ordered_json> root = ParseJson(text);
     if (!root) return fail(root.error.detail);
+    std::optional<JsonError> problem = TryReadJson([&] { read(JsonObject(*root.value)); });
+    if (problem) return fail(problem->Message());
+    return true;
+}
 
+std::optional<SecurePrefsSecrets> BuildSettings::LoadSecurePrefs(const std::string& path, std::string* error) {
     SecurePrefsSecrets secrets;
-    std::optional<JsonError> problem = TryReadJson([&] {
-        const JsonObject settings(*root.value);
+    const bool read = Read(path, [&](const JsonObject& settings) {
         for (auto [name, target] : {std::pair{"securePrefsPassPhrase1", &secrets.passPhrase1},
                                     std::pair{"securePrefsPassPhrase2", &secrets.passPhrase2}}) {
             settings.Required(name, *target);
@@ -53,8 +58,8 @@ std::optional<SecurePrefsSecrets> BuildSettings::LoadSecurePrefs(const std::stri
         if (!bytes)
             settings.Fail("securePrefsSalt", JsonProblem::Invalid, "must be 16 hexadecimal characters (8 bytes)");
         std::copy(bytes->begin(), bytes->end(), secrets.salt.begin());
-    });
-    if (problem) return fail(problem->Message());
+    }, error);
+    if (!read) return std::nullopt;
     return secrets;
 }
 

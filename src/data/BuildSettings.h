@@ -2,10 +2,13 @@
 // Values fixed per build that must not sit in the code: the settings file
 // config/build_settings.json under the assets folder.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace Kelvo {
+
+class JsonObject;
 
 /// The build inputs from which the secured store derives its keys.
 struct SecurePrefsSecrets {
@@ -27,6 +30,12 @@ public:
     /// A missing file, bad JSON or a missing or malformed member logs an error that
     /// names the file and the member, and gives nothing. error, when given, gets the text.
     static std::optional<SecurePrefsSecrets> LoadSecurePrefs(const std::string& path, std::string* error = nullptr);
+
+    /// Reads the file at path, handing its root object to `read`, which reads the members
+    /// it wants. A missing file, bad JSON or a member `read` rejects logs an error that
+    /// names the file (and the member) and gives false; error, when given, gets the text.
+    static bool Read(const std::string& path, const std::function<void(const JsonObject&)>& read,
+                     std::string* error = nullptr);
 };
 
 } // namespace Kelvo

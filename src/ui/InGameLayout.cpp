@@ -24,46 +24,17 @@ namespace Kelvo::InGameLayout {
 namespace {
 
 using UiBuild::Node;
+using UiBuild::PlacedLabel;
 using UiBuild::Rect;
+using UiBuild::Shape;
 using engine::Vector2;
 
-constexpr const char* UNDO = "\xE2\x86\xB6";     // anticlockwise arrow
-constexpr const char* SHUFFLE = "\xE2\x87\x84";  // arrows both ways
-constexpr const char* GEAR = "\xE2\x9A\x99";
-constexpr const char* RESTART = "\xE2\x86\xBB";
-constexpr const char* PLAY = "\xE2\x96\xB6";
-constexpr const char* STAR = "\xE2\x98\x85";
-constexpr const char* BACK = "\xE2\x86\xA9";
+using namespace UiBuild::Glyph;
 
-engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 at,
-                     engine::Color color, float radius) {
-    auto* o = Node(name, parent);
-    Rect(o).Place(anchor, size, at);
-    auto* img = o->AddComponent<engine::Image>();
-    img->shape = radius > 0 ? engine::ImageShape::RoundRect : engine::ImageShape::Rect;
-    img->cornerRadius = radius;
-    img->color = color;
-    return img;
-}
-
-engine::Text* PlacedLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
-                          const std::string& style, Vector2 anchor, Vector2 size, Vector2 at) {
-    auto* t = UiBuild::Label(parent, name, text, style);
-    Rect(&t->sceneObject()).Place(anchor, size, at);
-    t->wrap = false;
-    t->bestFit = true;
-    return t;
-}
-
-/// A round HUD button with a glyph on it.
 engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph, Vector2 anchor,
                            Vector2 at, float size = 124) {
-    auto* b = UiBuild::Button(parent, name, "Button.HudIcon", "");
+    auto* b = UiBuild::IconButton(parent, name, glyph);
     Rect(&b->sceneObject()).Place(anchor, {size, size}, at);
-    const engine::UiStyle& s = engine::UiTheme::Current().Style("Button.HudIcon");
-    auto* t = UiBuild::Label(&b->sceneObject(), "Glyph", glyph, "Button.HudIcon");
-    Rect(&t->sceneObject()).Stretch(0, s.lipHeight, 0, 0);
-    b->label = t;
     return b;
 }
 
@@ -146,14 +117,8 @@ void BuildGiftBox(engine::SceneObject* screen, ScreenInGame& s) {
     // The bar sits beside the button, so it reads clearly while the box is not yet claimable.
     auto* bar = Node("GiftBar", screen, false);
     Rect(bar).Place({1, 1}, {150, 40}, {-110, -357});
-    UiBuild::Panel(bar, "Progress.Back");
-    auto* progress = bar->AddComponent<ProgressBarUI>();
-    auto* fillNormal = Node("Fill", bar);
-    Rect(fillNormal).Stretch(4, 4, 4, 4);
-    auto* fill = UiBuild::Panel(fillNormal, "Progress.Fill");
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    progress->imageFill = fill;
+    auto* progress = UiBuild::ProgressBar(bar, 4);
+    engine::SceneObject* fillNormal = &progress->imageFill->sceneObject();
     auto* full = Node("Full", bar, false);
     Rect(full).Stretch(4, 4, 4, 4);
     UiBuild::Panel(full, "Progress.Gold");

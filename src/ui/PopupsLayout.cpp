@@ -22,11 +22,9 @@ using engine::Color;
 using engine::Vector2;
 using UiBuild::Node;
 using UiBuild::Rect;
+using UiBuild::Shape;
 
-constexpr const char* PLAY = "\xE2\x96\xB6";
-constexpr const char* NOTE = "\xE2\x99\xAA";
-constexpr const char* STAR = "\xE2\x98\x85";
-constexpr const char* RESTART = "\xE2\x86\xBB";
+using namespace UiBuild::Glyph;
 
 const Color INK = Color::FromHex("#3A2E5C");
 
@@ -51,30 +49,16 @@ template <class T> T* Framed(engine::SceneObject* root, const char* name, const 
     return screen;
 }
 
-engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 at,
-                     Color color, float radius, engine::ImageShape shape = engine::ImageShape::RoundRect) {
-    auto* o = Node(name, parent);
-    Rect(o).Place(anchor, size, at);
-    auto* img = o->AddComponent<engine::Image>();
-    img->shape = radius > 0 || shape == engine::ImageShape::Circle ? shape : engine::ImageShape::Rect;
-    img->cornerRadius = radius;
-    img->color = color;
-    return img;
-}
-
+/// A popup's words may break into lines.
 engine::Text* Words(engine::SceneObject* parent, const std::string& name, const std::string& text, const std::string& style,
                     Vector2 anchor, Vector2 size, Vector2 at) {
-    auto* t = UiBuild::Label(parent, name, text, style);
-    Rect(&t->sceneObject()).Place(anchor, size, at);
-    t->bestFit = true;
-    return t;
+    return UiBuild::PlacedLabel(parent, name, text, style, anchor, size, at, true);
 }
 
+/// A popup's buttons stand on the bottom edge of its body.
 engine::Button* PlacedButton(engine::SceneObject* parent, const std::string& name, const std::string& style,
                              const std::string& caption, Vector2 size, Vector2 at) {
-    auto* b = UiBuild::Button(parent, name, style, caption);
-    Rect(&b->sceneObject()).Place({0.5f, 0}, size, at);
-    return b;
+    return UiBuild::PlacedButton(parent, name, style, caption, {0.5f, 0}, size, at);
 }
 
 /// The small "AD" badge in a button's top-left corner: this one plays an advertisement.
@@ -162,26 +146,6 @@ void DrawGift(engine::SceneObject* parent, Vector2 at) {
     Shape(art, "Knot", {0.5f, 0.5f}, {50, 50}, {0, 122}, Color::FromHex("#F2B92C"), 25);
 }
 
-/// The gold pill in the top-left corner, as on the in-game screen. Returns the display and its coin.
-PlayerGoldUI* GoldCounter(engine::SceneObject* screen, engine::RectTransform** coin) {
-    auto* counter = Node("GoldCounter", screen);
-    Rect(counter).Place({0, 1}, {200, 88}, {84, -54}, {0, 1});
-    UiBuild::Panel(counter, "Panel.Counter");
-    auto* icon = Node("Icon", counter);
-    Rect(icon).Place({0, 0.5f}, {108, 108}, {4, 0});
-    auto* img = icon->AddComponent<engine::Image>();
-    img->sprite = Art::CoinArt::Coin();
-    img->preserveAspect = true;
-    auto* text = UiBuild::Label(counter, "TextGold", "0", "Text.Counter");
-    Rect(&text->sceneObject()).Stretch(60, 4, 18, 0);
-    text->wrap = false;
-    text->bestFit = true;
-    auto* gold = counter->AddComponent<PlayerGoldUI>();
-    gold->textGold = text;
-    *coin = &Rect(icon);
-    return gold;
-}
-
 /// One row of the settings: a caption on the left and a switch on the right, whose two
 /// looks (on and off) are the icons the screen swaps.
 engine::Button* SwitchRow(engine::SceneObject* body, const std::string& name, const std::string& glyph,
@@ -213,6 +177,22 @@ engine::Button* SwitchRow(engine::SceneObject* body, const std::string& name, co
     *iconOn = look("IconOn", true);
     *iconOff = look("IconOff", false);
     return button;
+}
+
+/// A level offer's frame, with the glow behind where its icon goes.
+template <class T> T* OfferFrame(engine::SceneObject* root, const char* name, const char* title, UiBuild::PopupParts& p) {
+    auto* s = Framed<T>(root, name, title, {900, 1160}, p);
+    s->btnClose = p.close;
+    Glow(p.body, {0, -240}, 470);
+    return s;
+}
+
+/// Below a level offer's icon: what the level is, and the buttons that answer the offer.
+void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* heading, const char* text) {
+    Words(body, "Heading", heading, "Text.Heading", {0.5f, 1}, {720, 80}, {0, -490});
+    Words(body, "Body", text, "Text.Body", {0.5f, 1}, {720, 70}, {0, -565});
+    s.btnPlay = PlacedButton(body, "BtnPlay", "Button.Primary", std::string("Play ") + PLAY, {560, 160}, {0, 260});
+    s.btnSkip = PlacedButton(body, "BtnSkip", "Button.Secondary", "Skip", {400, 120}, {0, 90});
 }
 
 } // namespace
@@ -252,8 +232,9 @@ ScreenGiftBox* BuildGiftBox(engine::SceneObject* root) {
     auto* s = Framed<ScreenGiftBox>(root, "ScreenGiftBox", "Gift Box", {900, 1180}, p);
     // The gift closes its screen itself, once paid.
     p.close->sceneObject().SetActive(false);
-    engine::RectTransform* coin = nullptr;
-    s->textPlayerGold = GoldCounter(&s->sceneObject(), &coin);
+    const UiBuild::GoldCounterParts counter = UiBuild::GoldCounter(&s->sceneObject());
+    s->textPlayerGold = counter.gold;
+    engine::RectTransform* coin = counter.coin;
 
     Glow(p.body, {0, -230}, 440);
     DrawGift(p.body, {0, -240});
@@ -279,35 +260,25 @@ ScreenGiftBox* BuildGiftBox(engine::SceneObject* root) {
 
 ScreenSpecialLevel* BuildSpecialLevel(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", {900, 1160}, p);
-    s->btnClose = p.close;
-    Glow(p.body, {0, -240}, 470);
+    auto* s = OfferFrame<ScreenSpecialLevel>(root, "ScreenSpecialLevel", "Special Level", p);
     s->iconFallback = DrawSpecialFallback(p.body, {0, -240});
     // The level's own icon, when it has one, takes the fallback's place at its native size.
     auto* icon = Node("IconLevel", p.body, false);
     Rect(icon).Place({0.5f, 1}, {380, 380}, {0, -240});
     s->iconLevel = icon->AddComponent<engine::Image>();
-    Words(p.body, "Heading", "A hand-made puzzle!", "Text.Heading", {0.5f, 1}, {720, 80}, {0, -490});
-    Words(p.body, "Body", "Sort it in your own time.", "Text.Body", {0.5f, 1}, {720, 70}, {0, -565});
-    s->btnPlay = PlacedButton(p.body, "BtnPlay", "Button.Primary", std::string("Play ") + PLAY, {560, 160}, {0, 260});
-    s->btnSkip = PlacedButton(p.body, "BtnSkip", "Button.Secondary", "Skip", {400, 120}, {0, 90});
+    OfferAnswers(*s, p.body, "A hand-made puzzle!", "Sort it in your own time.");
     return s;
 }
 
 ScreenBossLevel* BuildBossLevel(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenBossLevel>(root, "ScreenBossLevel", "Bonus Level", {900, 1160}, p);
-    s->btnClose = p.close;
-    Glow(p.body, {0, -240}, 470);
+    auto* s = OfferFrame<ScreenBossLevel>(root, "ScreenBossLevel", "Bonus Level", p);
     auto* icon = Node("IconLevel", p.body);
     Rect(icon).Place({0.5f, 1}, {360, 360}, {0, -240});
     auto* medal = icon->AddComponent<engine::Image>();
     DrawBossIcon(medal);
     s->iconLevel = medal;
-    Words(p.body, "Heading", "A screw puzzle awaits!", "Text.Heading", {0.5f, 1}, {720, 80}, {0, -490});
-    Words(p.body, "Body", "Put every screw in a hole of its size.", "Text.Body", {0.5f, 1}, {720, 70}, {0, -565});
-    s->btnPlay = PlacedButton(p.body, "BtnPlay", "Button.Primary", std::string("Play ") + PLAY, {560, 160}, {0, 260});
-    s->btnSkip = PlacedButton(p.body, "BtnSkip", "Button.Secondary", "Skip", {400, 120}, {0, 90});
+    OfferAnswers(*s, p.body, "A screw puzzle awaits!", "Put every screw in a hole of its size.");
     return s;
 }
 

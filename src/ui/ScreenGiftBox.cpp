@@ -11,6 +11,7 @@
 #include "services/ServicesController.h"
 #include "ui/ScreenInGame.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -20,13 +21,8 @@
 #include <fmt/format.h>
 
 namespace Kelvo {
-namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-} // namespace
+using UiTracking::Push;
 
 void ScreenGiftBox::Show() {
     if (IsShow) return;
@@ -55,13 +51,8 @@ void ScreenGiftBox::SetActive(bool isActive) {
 void ScreenGiftBox::Start() {
     if (m_Bound) return;
     m_Bound = true;
-    engine::Ref<ScreenGiftBox> self(this);
-    SetEvent(btnClaimNormal.Get(), [self] {
-        if (self) self->OnClaimNormal();
-    });
-    SetEvent(btnClaimX2.Get(), [self] {
-        if (self) self->OnClaimX2();
-    });
+    SetEvent(btnClaimNormal.Get(), WhileAlive(this, &ScreenGiftBox::OnClaimNormal));
+    SetEvent(btnClaimX2.Get(), WhileAlive(this, &ScreenGiftBox::OnClaimX2));
 }
 
 void ScreenGiftBox::OnApplicationPause(bool paused) {

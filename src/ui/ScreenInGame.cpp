@@ -20,6 +20,7 @@
 #include "ui/ProgressBarUI.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "wsp/WaterSortPuzzle.h"
 
@@ -43,15 +44,8 @@ namespace {
 constexpr float PUNCH_TIME = 0.5f;
 constexpr engine::Vector2 PUNCH_LEFT{-5, 0};
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-void PushRewardPos(const std::string& position) {
-    TrackingEvent::ShowRewardAdsPos evt;
-    evt.position = position;
-    Push(evt);
-}
+using UiTracking::Push;
+using UiTracking::PushRewardPos;
 
 /// Null, empty or blank count as the normal mode.
 std::string ModeOf(const PlayerSecret& p) {
@@ -418,18 +412,10 @@ void ScreenInGame::BindButtons() {
         Push(TrackingEvent::ClickBtnSetting());
         if (UIGroup* ui = self->UI()) ui->ShowScreen(ui->ScreenSetting());
     });
-    SetEvent(btnRestart.Get(), [self] {
-        if (self) self->OnClickRestart();
-    });
-    SetEvent(btnSkip.Get(), [self] {
-        if (self) self->OnClickSkip();
-    });
-    SetEvent(btnQuit.Get(), [self] {
-        if (self) self->OnClickQuit();
-    });
-    SetEvent(giftBox.Get(), [self] {
-        if (self) self->OnClickGiftBox();
-    });
+    SetEvent(btnRestart.Get(), WhileAlive(this, &ScreenInGame::OnClickRestart));
+    SetEvent(btnSkip.Get(), WhileAlive(this, &ScreenInGame::OnClickSkip));
+    SetEvent(btnQuit.Get(), WhileAlive(this, &ScreenInGame::OnClickQuit));
+    SetEvent(giftBox.Get(), WhileAlive(this, &ScreenInGame::OnClickGiftBox));
     SetEvent(btnCompanion.Get(), [self] {
         // A popup in front, or the moment after a win: the companion waits.
         if (self && self->IsInGame() && self->m_CompanionAction) self->m_CompanionAction();

@@ -10,6 +10,7 @@
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -18,9 +19,7 @@
 namespace Kelvo {
 namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
+using UiTracking::Push;
 
 void ShowOneOf(const engine::Ref<engine::Image>& on, const engine::Ref<engine::Image>& off, bool isOn) {
     if (on) on->sceneObject().SetActive(isOn);
@@ -37,25 +36,12 @@ void ScreenSetting::Show() {
 void ScreenSetting::Start() {
     if (m_Bound) return;
     m_Bound = true;
-    engine::Ref<ScreenSetting> self(this);
-    SetEvent(btnClose.Get(), [self] {
-        if (self) self->Hide();
-    });
-    SetEvent(btnRestart.Get(), [self] {
-        if (self) self->OnRestart();
-    });
-    SetEvent(btnShop.Get(), [self] {
-        if (self) self->OnShop();
-    });
-    SetEvent(btnSound.Get(), [self] {
-        if (self) self->ToggleSound();
-    });
-    SetEvent(btnVibrate.Get(), [self] {
-        if (self) self->ToggleVibrate();
-    });
-    SetEvent(btnPrivacyPolicy.Get(), [self] {
-        if (self) self->OnPrivacyPolicy();
-    });
+    SetEvent(btnClose.Get(), WhileAlive(this, &ScreenSetting::Hide));
+    SetEvent(btnRestart.Get(), WhileAlive(this, &ScreenSetting::OnRestart));
+    SetEvent(btnShop.Get(), WhileAlive(this, &ScreenSetting::OnShop));
+    SetEvent(btnSound.Get(), WhileAlive(this, &ScreenSetting::ToggleSound));
+    SetEvent(btnVibrate.Get(), WhileAlive(this, &ScreenSetting::ToggleVibrate));
+    SetEvent(btnPrivacyPolicy.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyPolicy));
 }
 
 void ScreenSetting::ShowIcons() {

@@ -1,7 +1,9 @@
 #include "ui/ScreenUI.h"
 
 #include "core/Pool.h"
+#include "ssp/ScrewSortPuzzle.h"
 #include "ui/EffectUI.h"
+#include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -44,6 +46,11 @@ void ScreenUI::SetEvent(engine::Button* button, std::function<void()> action) {
 void ScreenUI::LocateScreen() {
     Pool::Set(&typeid(*this), this);
     IsShow = sceneObject().activeSelf();
+}
+
+void ScreenUI::HideBoards() {
+    if (auto* balls = WSP()) balls->sceneObject().SetActive(false);
+    if (auto* screws = SSP()) screws->sceneObject().SetActive(false);
 }
 
 void ScreenUI::Show() {

@@ -48,6 +48,9 @@ public:
     void TestHide() { Hide(); }
 
 protected:
+    /// For a screen over the whole play area: neither board shows through or takes taps.
+    void HideBoards();
+
     std::vector<engine::Ref<engine::Button>> listButtonHideOnClick;
 };
 

@@ -1,5 +1,9 @@
 #include "ui/UiBuild.h"
 
+#include "art/CoinArt.h"
+#include "effects/PlayerGoldUI.h"
+#include "ui/ProgressBarUI.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -9,6 +13,17 @@
 #include "engine/ui/Theme.h"
 
 namespace Kelvo::UiBuild {
+namespace {
+
+engine::Image* Paint(engine::SceneObject* o, engine::Color color, float radius, engine::ImageShape shape) {
+    auto* img = o->AddComponent<engine::Image>();
+    img->shape = radius > 0 || shape != engine::ImageShape::RoundRect ? shape : engine::ImageShape::Rect;
+    img->cornerRadius = radius;
+    img->color = color;
+    return img;
+}
+
+} // namespace
 
 engine::SceneObject* Node(const std::string& name, engine::SceneObject* parent, bool active) {
     auto* o = engine::SceneObject::Create(name, parent ? &parent->transform() : nullptr, active);
@@ -49,6 +64,76 @@ engine::Button* Button(engine::SceneObject* parent, const std::string& name, con
     }
     b->SetStyle(style);
     return b;
+}
+
+engine::Image* Shape(engine::SceneObject* parent, const std::string& name, engine::Color color, float radius,
+                     engine::ImageShape shape) {
+    return Paint(Node(name, parent), color, radius, shape);
+}
+
+engine::Image* Shape(engine::SceneObject* parent, const std::string& name, engine::Vector2 anchor,
+                     engine::Vector2 size, engine::Vector2 at, engine::Color color, float radius,
+                     engine::ImageShape shape) {
+    auto* o = Node(name, parent);
+    Rect(o).Place(anchor, size, at);
+    return Paint(o, color, radius, shape);
+}
+
+engine::Text* PlacedLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
+                          const std::string& style, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at,
+                          bool wrap) {
+    auto* t = Label(parent, name, text, style);
+    Rect(&t->sceneObject()).Place(anchor, size, at);
+    t->wrap = wrap;
+    t->bestFit = true;
+    return t;
+}
+
+engine::Button* PlacedButton(engine::SceneObject* parent, const std::string& name, const std::string& style,
+                             const std::string& caption, engine::Vector2 anchor, engine::Vector2 size,
+                             engine::Vector2 at) {
+    auto* b = Button(parent, name, style, caption);
+    Rect(&b->sceneObject()).Place(anchor, size, at);
+    return b;
+}
+
+engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph) {
+    auto* b = Button(parent, name, "Button.HudIcon", "");
+    const engine::UiStyle& s = engine::UiTheme::Current().Style("Button.HudIcon");
+    auto* t = Label(&b->sceneObject(), "Glyph", glyph, "Button.HudIcon");
+    Rect(&t->sceneObject()).Stretch(0, s.lipHeight, 0, 0);
+    b->label = t;
+    return b;
+}
+
+ProgressBarUI* ProgressBar(engine::SceneObject* object, float inset) {
+    Panel(object, "Progress.Back");
+    auto* progress = object->AddComponent<ProgressBarUI>();
+    auto* fillObject = Node("Fill", object);
+    Rect(fillObject).Stretch(inset, inset, inset, inset);
+    auto* fill = Panel(fillObject, "Progress.Fill");
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    progress->imageFill = fill;
+    return progress;
+}
+
+GoldCounterParts GoldCounter(engine::SceneObject* screen) {
+    auto* counter = Node("GoldCounter", screen);
+    Rect(counter).Place({0, 1}, {200, 88}, {84, -54}, {0, 1});
+    Panel(counter, "Panel.Counter");
+    auto* icon = Node("Icon", counter);
+    Rect(icon).Place({0, 0.5f}, {108, 108}, {4, 0});
+    auto* img = icon->AddComponent<engine::Image>();
+    img->sprite = Art::CoinArt::Coin();
+    img->preserveAspect = true;
+    auto* text = Label(counter, "TextGold", "0", "Text.Counter");
+    Rect(&text->sceneObject()).Stretch(60, 4, 18, 0);
+    text->wrap = false;
+    text->bestFit = true;
+    auto* gold = counter->AddComponent<PlayerGoldUI>();
+    gold->textGold = text;
+    return {gold, &Rect(icon)};
 }
 
 PopupParts PopupFrame(engine::SceneObject* screen, const std::string& title, engine::Vector2 size) {

@@ -2,8 +2,8 @@
 // ads, the gift box, the companion's words, the skip button's wait and every
 // button's guard against clicks at the wrong moment, late rewards and the
 // quit confirmation; and its widgets on their own.
+#include "support/GameSceneTest.h"
 #include "support/LogCapture.h"
-#include "support/TestWorld.h"
 
 #include "core/Controllers.h"
 #include "core/EventController.h"
@@ -53,49 +53,11 @@ using namespace Kelvo;
 
 namespace {
 
-/// Hears the bus events the screen raises.
-class BusProbe : public _BaseBehaviour, public IEventListener {
-public:
-    bool IsActive() const override { return true; }
-    void OnEventRaise(std::string_view gameEvent, EventParam param) override {
-        heard.emplace_back(gameEvent);
-        senders.push_back(param.sender.AsString());
-    }
-    int Count(std::string_view name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
-    std::vector<std::string> heard, senders;
-};
-
-BusProbe* s_Probe = nullptr;
-
-class InGame : public ::testing::Test {
+class InGame : public GameSceneTest {
 protected:
-    TestWorld world;
-    /// Rewards the screen asked for, held until a test delivers them.
-    std::vector<std::function<void()>> rewards;
-
-    void SetUp() override {
-        RewardAds::SetRequestForTests([this](std::function<void()> reward) { rewards.push_back(std::move(reward)); });
-    }
-    void TearDown() override { RewardAds::SetRequestForTests(nullptr); }
-
     /// The game as `kelvo play` starts it, at a ball-sort level (or a screw-sort one), with a bus probe.
     void Boot(int level, const std::function<void(PlayerSecret&, Kelvo::Game&)>& setup = {}, int sspLevel = 0) {
-        Pool::ClearAll();
-        Scenes::RegisterAll();
-        engine::SceneManager::Register("InGameTest", [level, sspLevel](engine::Scene&) {
-            auto* root = engine::SceneObject::Create("EventController");
-            root->AddComponent<EventController>()->m_IsDontDestroy = true;
-            engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
-            auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
-            data->SetGameConfig(GameConfig::Load());
-            auto* free = engine::SceneObject::Create("GameController", &root->transform())
-                             ->AddComponent<GameController>();
-            free->startLevel = level;
-            free->startSspLevel = sspLevel;
-            engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
-            s_Probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<BusProbe>();
-        });
-        engine::SceneManager::LoadScene("InGameTest");
+        LoadGameScene("InGameTest", level, sspLevel);
         if (setup) setup(*PlayerData(), *Pool::Get<Kelvo::Game>());
         world.StepFrames(5);
         ASSERT_NE(Screen(), nullptr);

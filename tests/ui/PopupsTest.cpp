@@ -2,8 +2,8 @@
 // gift box's payouts and its one payment per showing, the bonus and special
 // level popups with their one answer per showing, settings switches, restart
 // and shop, the confirmation answers and the translation records.
+#include "support/GameSceneTest.h"
 #include "support/LogCapture.h"
-#include "support/TestWorld.h"
 
 #include "core/EventController.h"
 #include "core/EventList.h"
@@ -49,50 +49,22 @@ using namespace Kelvo;
 
 namespace {
 
-class BusProbe : public _BaseBehaviour, public IEventListener {
-public:
-    bool IsActive() const override { return true; }
-    void OnEventRaise(std::string_view gameEvent, EventParam param) override {
-        heard.emplace_back(gameEvent);
-        senders.push_back(param.sender.AsString());
-    }
-    int Count(std::string_view name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
-    std::vector<std::string> heard, senders;
-};
-
-BusProbe* s_Probe = nullptr;
-
-class Popups : public ::testing::Test {
+class Popups : public GameSceneTest {
 protected:
-    TestWorld world;
-    std::vector<std::function<void()>> rewards;
     std::vector<engine::HapticPattern> felt;
 
     void SetUp() override {
-        RewardAds::SetRequestForTests([this](std::function<void()> reward) { rewards.push_back(std::move(reward)); });
+        GameSceneTest::SetUp();
         engine::Haptics::SetListener([this](engine::HapticPattern p) { felt.push_back(p); });
     }
     void TearDown() override {
-        RewardAds::SetRequestForTests(nullptr);
+        GameSceneTest::TearDown();
         engine::Haptics::SetListener(nullptr);
     }
 
     /// The game at a ball-sort level, with the switches and record the setup gives.
     void Boot(int level, const std::function<void(PlayerSecret&, Kelvo::Game&)>& setup = {}) {
-        Pool::ClearAll();
-        Scenes::RegisterAll();
-        engine::SceneManager::Register("PopupsTest", [level](engine::Scene&) {
-            auto* root = engine::SceneObject::Create("EventController");
-            root->AddComponent<EventController>()->m_IsDontDestroy = true;
-            engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
-            auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
-            data->SetGameConfig(GameConfig::Load());
-            engine::SceneObject::Create("GameController", &root->transform())->AddComponent<GameController>()->startLevel =
-                level;
-            engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
-            s_Probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<BusProbe>();
-        });
-        engine::SceneManager::LoadScene("PopupsTest");
+        LoadGameScene("PopupsTest", level);
         if (setup) setup(*Player(), *Pool::Get<Kelvo::Game>());
         world.StepFrames(5);
         ASSERT_NE(UI(), nullptr);

@@ -22,42 +22,16 @@ namespace Kelvo::ResultLayouts {
 namespace {
 
 using UiBuild::Node;
+using UiBuild::PlacedButton;
+using UiBuild::PlacedLabel;
 using UiBuild::Rect;
+using UiBuild::Shape;
 using engine::Color;
 using engine::Vector2;
 
-constexpr const char* PLAY = "\xE2\x96\xB6";
-constexpr const char* STAR = "\xE2\x98\x85";
+using namespace UiBuild::Glyph;
 
 Color Hex(const char* hex) { return Color::FromHex(hex); }
-
-engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 at,
-                     Color color, float radius, engine::ImageShape shape = engine::ImageShape::RoundRect) {
-    auto* o = Node(name, parent);
-    Rect(o).Place(anchor, size, at);
-    auto* img = o->AddComponent<engine::Image>();
-    img->shape = radius > 0 || shape != engine::ImageShape::RoundRect ? shape : engine::ImageShape::Rect;
-    img->cornerRadius = radius;
-    img->color = color;
-    img->raycast = engine::Raycast::Ignore;
-    return img;
-}
-
-engine::Text* Placed(engine::SceneObject* parent, const std::string& name, const std::string& text,
-                     const std::string& style, Vector2 anchor, Vector2 size, Vector2 at) {
-    auto* t = UiBuild::Label(parent, name, text, style);
-    Rect(&t->sceneObject()).Place(anchor, size, at);
-    t->wrap = false;
-    t->bestFit = true;
-    return t;
-}
-
-engine::Button* PlacedButton(engine::SceneObject* parent, const std::string& name, const std::string& style,
-                             const std::string& caption, Vector2 anchor, Vector2 size, Vector2 at) {
-    auto* b = UiBuild::Button(parent, name, style, caption);
-    Rect(&b->sceneObject()).Place(anchor, size, at);
-    return b;
-}
 
 void AddEffects(engine::SceneObject* o, EffectUI::EffectType type, float time) {
     auto* show = o->AddComponent<EffectUI>();
@@ -83,26 +57,6 @@ template <class T> T* Framed(engine::SceneObject* root, const std::string& name,
     parts = UiBuild::PopupFrame(o, title, size);
     if (parts.close) parts.close->sceneObject().SetActive(false);
     return screen;
-}
-
-/// The gold pill of the in-game screen, in the same corner, so coins fly where the eye expects.
-engine::RectTransform* GoldCounter(engine::SceneObject* screen, ScreenLevelWin& win) {
-    auto* counter = Node("GoldCounter", screen);
-    Rect(counter).Place({0, 1}, {200, 88}, {84, -54}, {0, 1});
-    UiBuild::Panel(counter, "Panel.Counter");
-    auto* icon = Node("Icon", counter);
-    Rect(icon).Place({0, 0.5f}, {108, 108}, {4, 0});
-    auto* coin = icon->AddComponent<engine::Image>();
-    coin->sprite = Art::CoinArt::Coin();
-    coin->preserveAspect = true;
-    auto* text = UiBuild::Label(counter, "TextGold", "0", "Text.Counter");
-    Rect(&text->sceneObject()).Stretch(60, 4, 18, 0);
-    text->wrap = false;
-    text->bestFit = true;
-    auto* gold = counter->AddComponent<PlayerGoldUI>();
-    gold->textGold = text;
-    win.textPlayerGold = gold;
-    return &Rect(icon);
 }
 
 /// A drawn treasure chest; `open` lifts the lid and lets the glow out.
@@ -137,7 +91,7 @@ engine::SceneObject* Trophy(engine::SceneObject* parent, Vector2 size) {
     Rect(o).Place({0.5f, 0.5f}, size);
     Shape(o, "Glow", {0.5f, 0.5f}, {size.x, size.x}, {0, 0}, Color{1, 0.85f, 0.4f, 0.35f}, 0, engine::ImageShape::Circle);
     Shape(o, "Disc", {0.5f, 0.5f}, {size.x * 0.72f, size.x * 0.72f}, {0, 0}, Hex("#FFC83A"), 0, engine::ImageShape::Circle);
-    auto* star = Placed(o, "Star", STAR, "Text.Title", {0.5f, 0.5f}, {size.x * 0.6f, size.x * 0.6f}, {0, 6});
+    auto* star = PlacedLabel(o, "Star", STAR, "Text.Title", {0.5f, 0.5f}, {size.x * 0.6f, size.x * 0.6f}, {0, 6});
     star->bestFit = false;
     star->fontSize = size.x * 0.48f;
     star->color = Hex("#FFFFFF");
@@ -150,7 +104,7 @@ void BuildWin(engine::SceneObject* root) {
     engine::SceneObject* screen = &win->sceneObject();
     engine::SceneObject* body = p.body;
 
-    win->textGameOver = Placed(body, "TextGameOver", "Great", "Text.Title", {0.5f, 1}, {820, 120}, {0, -40});
+    win->textGameOver = PlacedLabel(body, "TextGameOver", "Great", "Text.Title", {0.5f, 1}, {820, 120}, {0, -40});
 
     // The reward graphic: the chest on normal levels, the trophy on bonus levels.
     auto* reward = Node("Reward", body);
@@ -168,16 +122,9 @@ void BuildWin(engine::SceneObject* root) {
     Rect(barRow).Place({0.5f, 1}, {760, 90}, {-40, -485});
     auto* bar = Node("Bar", barRow);
     Rect(bar).Place({0, 0.5f}, {640, 64}, {0, 0}, {0, 0.5f});
-    UiBuild::Panel(bar, "Progress.Back");
-    auto* progress = bar->AddComponent<ProgressBarUI>();
-    auto* fillObj = Node("Fill", bar);
-    Rect(fillObj).Stretch(6, 6, 6, 6);
-    auto* fill = UiBuild::Panel(fillObj, "Progress.Fill");
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    progress->imageFill = fill;
+    auto* progress = UiBuild::ProgressBar(bar, 6);
     win->progressBarUI = progress;
-    win->progressBarText = Placed(bar, "Text", "0/10", "Text.Gift", {0.5f, 0.5f}, {300, 56}, {0, 2});
+    win->progressBarText = PlacedLabel(bar, "Text", "0/10", "Text.Gift", {0.5f, 0.5f}, {300, 56}, {0, 2});
     auto* end = Node("End", barRow);
     Rect(end).Place({1, 0.5f}, {150, 150}, {-10, 6}, {0.5f, 0.5f});
     auto* closed = Chest(end, "Closed", {150, 150}, false);
@@ -192,7 +139,7 @@ void BuildWin(engine::SceneObject* root) {
     auto* goldRow = Node("GoldRow", body);
     Rect(goldRow).Place({0.5f, 1}, {600, 130}, {0, -745});
     UiBuild::Panel(goldRow, "Panel.Inset");
-    win->textGoldNormal = Placed(goldRow, "TextGoldNormal", "10 <sprite name=coin>", "Text.Title", {0.5f, 0.5f},
+    win->textGoldNormal = PlacedLabel(goldRow, "TextGoldNormal", "10 <sprite name=coin>", "Text.Title", {0.5f, 0.5f},
                                  {520, 110}, {0, 0});
     auto* coinFrom = Node("CoinFrom", goldRow);
     Rect(coinFrom).Place({0.5f, 0.5f}, {96, 96});
@@ -210,7 +157,7 @@ void BuildWin(engine::SceneObject* root) {
     auto* flash = Node("Flash", combo, false);
     auto* flashImage = UiBuild::Panel(flash, "Panel.Flash");
     auto* counter = combo->AddComponent<ComboCounter>();
-    counter->textInfo = Placed(combo, "Text", "COMBO x2", "Text.Flash", {0.5f, 0.5f}, {270, 60}, {0, 10});
+    counter->textInfo = PlacedLabel(combo, "Text", "COMBO x2", "Text.Flash", {0.5f, 0.5f}, {270, 60}, {0, 10});
     counter->imageFill = comboFill;
     counter->imageFlash = flashImage;
     win->comboCounter = counter;
@@ -226,9 +173,9 @@ void BuildWin(engine::SceneObject* root) {
     auto* adBadge = Node("AdBadge", &x2->sceneObject());
     Rect(adBadge).Place({0, 0.5f}, {130, 84}, {40, lip * 0.5f}, {0, 0.5f});
     UiBuild::Panel(adBadge, "Badge.Ads");
-    Placed(adBadge, "Text", std::string(PLAY) + " AD", "Text.BadgeAds", {0.5f, 0.5f}, {120, 70}, {0, 0});
+    PlacedLabel(adBadge, "Text", std::string(PLAY) + " AD", "Text.BadgeAds", {0.5f, 0.5f}, {120, 70}, {0, 0});
     win->textGoldRewardAds =
-        Placed(&x2->sceneObject(), "TextGoldRewardAds", "20", "Button.Primary", {0.5f, 0.5f}, {220, 110}, {40, lip * 0.5f});
+        PlacedLabel(&x2->sceneObject(), "TextGoldRewardAds", "20", "Button.Primary", {0.5f, 0.5f}, {220, 110}, {40, lip * 0.5f});
     win->textGoldRewardAds->alignment = engine::TextAnchor::MiddleRight;
     auto* x2Coin = Node("Coin", &x2->sceneObject());
     Rect(x2Coin).Place({0.5f, 0.5f}, {96, 96}, {210, lip * 0.5f});
@@ -244,7 +191,9 @@ void BuildWin(engine::SceneObject* root) {
 
     auto* collect = screen->AddComponent<EffectCoinSetup>();
     collect->coinMoveFrom = &Rect(coinFrom);
-    collect->coinMoveTo = GoldCounter(screen, *win);
+    const UiBuild::GoldCounterParts goldCounter = UiBuild::GoldCounter(screen);
+    win->textPlayerGold = goldCounter.gold;
+    collect->coinMoveTo = goldCounter.coin;
     win->setupCollectGold = collect;
 }
 
@@ -265,13 +214,13 @@ void BuildReward(engine::SceneObject* root) {
     image->preserveAspect = false;
     image->color = Hex("#FFFFFF");
     reward->imageRewardBG = image;
-    Placed(bgPanel, "Caption", "A new background!", "Text.Heading", {0.5f, 1}, {760, 80}, {0, -820});
+    PlacedLabel(bgPanel, "Caption", "A new background!", "Text.Heading", {0.5f, 1}, {760, 80}, {0, -820});
 
     // Gold: the bonus the bar reached.
     auto* goldPanel = Node("Gold", body, false);
     Chest(goldPanel, "Chest", {420, 420}, true)->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 200};
     reward->textAddGold =
-        Placed(goldPanel, "TextAddGold", "+150 <sprite name=coin>", "Text.Title", {0.5f, 0.5f}, {640, 130}, {0, -90});
+        PlacedLabel(goldPanel, "TextAddGold", "+150 <sprite name=coin>", "Text.Title", {0.5f, 0.5f}, {640, 130}, {0, -90});
 
     // A feature of the game: nothing to take, only a way on.
     auto* featurePanel = Node("Feature", body, false);
@@ -284,8 +233,8 @@ void BuildReward(engine::SceneObject* root) {
         auto* badge = Node("AdBadge", &b->sceneObject());
         Rect(badge).Place({0, 0.5f}, {130, 84}, {40, lip * 0.5f}, {0, 0.5f});
         UiBuild::Panel(badge, "Badge.Ads");
-        Placed(badge, "Text", std::string(PLAY) + " AD", "Text.BadgeAds", {0.5f, 0.5f}, {120, 70}, {0, 0});
-        Placed(&b->sceneObject(), "Caption", caption, "Button.Primary", {0.5f, 0.5f}, {330, 110}, {70, lip * 0.5f});
+        PlacedLabel(badge, "Text", std::string(PLAY) + " AD", "Text.BadgeAds", {0.5f, 0.5f}, {120, 70}, {0, 0});
+        PlacedLabel(&b->sceneObject(), "Caption", caption, "Button.Primary", {0.5f, 0.5f}, {330, 110}, {70, lip * 0.5f});
         b->sceneObject().SetActive(false);
         return b;
     };
@@ -318,8 +267,8 @@ void BuildLose(engine::SceneObject* root) {
     Shape(face, "EyeR", {0.5f, 0.5f}, {40, 56}, {58, 36}, Hex("#2B3A55"), 0, engine::ImageShape::Circle);
     Shape(face, "Mouth", {0.5f, 0.5f}, {120, 22}, {0, -62}, Hex("#2B3A55"), 11);
     Shape(face, "Tear", {0.5f, 0.5f}, {26, 40}, {-58, -14}, Hex("#D8ECFF"), 0, engine::ImageShape::Circle);
-    Placed(body, "Text", "No moves left", "Text.Title", {0.5f, 1}, {760, 110}, {0, -420});
-    Placed(body, "Hint", "Don't give up - try it once more!", "Text.Body", {0.5f, 1}, {760, 80}, {0, -520});
+    PlacedLabel(body, "Text", "No moves left", "Text.Title", {0.5f, 1}, {760, 110}, {0, -420});
+    PlacedLabel(body, "Hint", "Don't give up - try it once more!", "Text.Body", {0.5f, 1}, {760, 80}, {0, -520});
     lose->btnRetry = PlacedButton(body, "BtnRetry", "Button.Primary", "Retry", {0.5f, 0}, {560, 170}, {0, 60});
 }
 

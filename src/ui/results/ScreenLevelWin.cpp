@@ -15,6 +15,7 @@
 #include "ui/ProgressBarUI.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -34,15 +35,8 @@ const std::vector<std::string> ScreenLevelWin::TextWinBonus = {"You've done well
 
 namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-void PushRewardPos(const std::string& position) {
-    TrackingEvent::ShowRewardAdsPos evt;
-    evt.position = position;
-    Push(evt);
-}
+using UiTracking::Push;
+using UiTracking::PushRewardPos;
 
 void RaiseNewGame() { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME); }
 
@@ -73,12 +67,8 @@ void ScreenLevelWin::Bind() {
     if (m_Bound) return;
     m_Bound = true;
     engine::Ref<ScreenLevelWin> self(this);
-    SetEvent(btnNoThanks.Get(), [self] {
-        if (self) self->OnClickNoThanks();
-    });
-    SetEvent(btnRewardAdsGold.Get(), [self] {
-        if (self) self->OnClickRewardAdsGold();
-    });
+    SetEvent(btnNoThanks.Get(), WhileAlive(this, &ScreenLevelWin::OnClickNoThanks));
+    SetEvent(btnRewardAdsGold.Get(), WhileAlive(this, &ScreenLevelWin::OnClickRewardAdsGold));
     SetEvent(btnShop.Get(), [self] {
         if (!self) return;
         if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenShop());

@@ -4,11 +4,10 @@
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
-#include "ssp/ScrewSortPuzzle.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
-#include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sprite.h"
@@ -23,15 +22,8 @@
 namespace Kelvo {
 namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
-
-void PushRewardPos(const std::string& position) {
-    TrackingEvent::ShowRewardAdsPos evt;
-    evt.position = position;
-    Push(evt);
-}
+using UiTracking::Push;
+using UiTracking::PushRewardPos;
 
 /// How a feature reward is named to the player.
 std::string FeatureTitle(const std::string& name) {
@@ -72,19 +64,10 @@ void ScreenRewardUnlock::Start() { Bind(); }
 void ScreenRewardUnlock::Bind() {
     if (m_Bound) return;
     m_Bound = true;
-    engine::Ref<ScreenRewardUnlock> self(this);
-    SetEvent(btnUse.Get(), [self] {
-        if (self) self->OnClickUse();
-    });
-    SetEvent(btnSkip.Get(), [self] {
-        if (self) self->OnClickSkip();
-    });
-    SetEvent(btnContinue.Get(), [self] {
-        if (self) self->MoveOn();
-    });
-    SetEvent(btnClaimGold.Get(), [self] {
-        if (self) self->OnClickClaimGold();
-    });
+    SetEvent(btnUse.Get(), WhileAlive(this, &ScreenRewardUnlock::OnClickUse));
+    SetEvent(btnSkip.Get(), WhileAlive(this, &ScreenRewardUnlock::OnClickSkip));
+    SetEvent(btnContinue.Get(), WhileAlive(this, &ScreenRewardUnlock::MoveOn));
+    SetEvent(btnClaimGold.Get(), WhileAlive(this, &ScreenRewardUnlock::OnClickClaimGold));
 }
 
 void ScreenRewardUnlock::OnApplicationPause(bool paused) {
@@ -120,8 +103,7 @@ void ScreenRewardUnlock::Show() {
     m_Done = false;
     m_AdsLatch.Release();
     ScreenUI::Show();
-    if (auto* balls = WSP()) balls->sceneObject().SetActive(false);
-    if (auto* screws = SSP()) screws->sceneObject().SetActive(false);
+    HideBoards();
 }
 
 bool ScreenRewardUnlock::Finish() {

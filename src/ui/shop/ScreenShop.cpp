@@ -13,6 +13,7 @@
 #include "services/ServicesController.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"
+#include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
 #include "ui/shop/ButtonAddGold.h"
 #include "ui/shop/ShopItemScroll.h"
@@ -33,9 +34,7 @@
 namespace Kelvo {
 namespace {
 
-void Push(const AnalyticEvent& evt) {
-    if (auto* services = Controllers::Get<ServicesController>()) services->PushEvent(evt);
-}
+using UiTracking::Push;
 
 std::shared_ptr<ShopItemScrollData> FindIn(const ShopItems& items, const std::string& name) {
     auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item && item->name == name; });

@@ -27,27 +27,18 @@
 namespace Kelvo::ShopLayout {
 namespace {
 
+using UiBuild::IconButton;
 using UiBuild::Node;
 using UiBuild::Rect;
+using UiBuild::Shape;
 using engine::Color;
 using engine::Vector2;
 
-constexpr const char* BACK = "\xE2\x86\xA9";
-constexpr const char* CHECK = "\xE2\x9C\x93";
-constexpr const char* PLAY = "\xE2\x96\xB6";
+using namespace UiBuild::Glyph;
 
 constexpr Vector2 CARD{290, 450};
 constexpr float PICTURE_H = 350;
 constexpr float CARD_INSET = 12;
-
-engine::Image* Shape(engine::SceneObject* parent, const std::string& name, Color color, float radius) {
-    auto* o = Node(name, parent);
-    auto* img = o->AddComponent<engine::Image>();
-    img->shape = radius > 0 ? engine::ImageShape::RoundRect : engine::ImageShape::Rect;
-    img->cornerRadius = radius;
-    img->color = color;
-    return img;
-}
 
 engine::Text* Caption(engine::SceneObject* parent, const std::string& name, const std::string& text,
                       const std::string& style, float fontSize = 0) {
@@ -182,15 +173,6 @@ ShopItemScroll* BuildCard(engine::SceneObject* page, int index, int count) {
     view->stateSwitcher = states;
     states->SwitchState(ShopRules::LOCK);
     return view;
-}
-
-engine::Button* IconButton(engine::SceneObject* parent, const std::string& name, const std::string& glyph) {
-    auto* b = UiBuild::Button(parent, name, "Button.HudIcon", "");
-    const engine::UiStyle& s = engine::UiTheme::Current().Style("Button.HudIcon");
-    auto* t = UiBuild::Label(&b->sceneObject(), "Glyph", glyph, "Button.HudIcon");
-    Rect(&t->sceneObject()).Stretch(0, s.lipHeight, 0, 0);
-    b->label = t;
-    return b;
 }
 
 /// The gold pill of the top bar, with its coin; returns the coin, where payouts fly.

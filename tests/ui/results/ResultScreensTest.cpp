@@ -2,7 +2,7 @@
 // when, its reward bar and the reward screen it opens, the interstitial step
 // with its watchdog, the guards that make every pay path run once, and the
 // lose screen's retry.
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 #include "core/Controllers.h"
 #include "core/EventController.h"
@@ -51,17 +51,6 @@ using namespace Kelvo;
 
 namespace {
 
-class BusProbe : public _BaseBehaviour, public IEventListener {
-public:
-    bool IsActive() const override { return true; }
-    void OnEventRaise(std::string_view gameEvent, EventParam param) override {
-        heard.emplace_back(gameEvent);
-        senders.push_back(param.sender.AsString());
-    }
-    int Count(std::string_view name) const { return static_cast<int>(std::count(heard.begin(), heard.end(), name)); }
-    std::vector<std::string> heard, senders;
-};
-
 /// The shop as the reward bar sees it.
 class FakeShop : public engine::Behaviour, public IRewardShop {
 public:
@@ -71,20 +60,13 @@ public:
     void SelectRewardBackground(const LevelRewardItem& item) override { selected.push_back(item.name); }
 };
 
-BusProbe* s_Probe = nullptr;
-
-class Results : public ::testing::Test {
+class Results : public GameSceneTest {
 protected:
-    TestWorld world;
-    std::vector<std::function<void()>> rewards;
     std::vector<std::string> pushed;
     std::optional<Sdk::SdkSettings> network;
 
-    void SetUp() override {
-        RewardAds::SetRequestForTests([this](std::function<void()> reward) { rewards.push_back(std::move(reward)); });
-    }
     void TearDown() override {
-        RewardAds::SetRequestForTests(nullptr);
+        GameSceneTest::TearDown();
         Sdk::SdkSettings::SetOverride(std::nullopt);
     }
 
@@ -95,21 +77,9 @@ protected:
             network->ads.fillRate = 0;
         }
         Sdk::SdkSettings::SetOverride(*network);
-        Pool::ClearAll();
-        Scenes::RegisterAll();
-        engine::SceneManager::Register("ResultsTest", [level](engine::Scene&) {
-            auto* root = engine::SceneObject::Create("EventController");
-            root->AddComponent<EventController>()->m_IsDontDestroy = true;
-            engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
-            auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
-            data->SetGameConfig(GameConfig::Load());
-            engine::SceneObject::Create("GameController", &root->transform())->AddComponent<GameController>()->startLevel =
-                level;
-            engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
+        LoadGameScene("ResultsTest", level, 0, [](engine::SceneObject* root) {
             engine::SceneObject::Create("AdsController", &root->transform())->AddComponent<AdsController>();
-            s_Probe = engine::SceneObject::Create("Probe", &root->transform())->AddComponent<BusProbe>();
         });
-        engine::SceneManager::LoadScene("ResultsTest");
         world.StepFrames(5);
         ASSERT_NE(Win(), nullptr);
         Services()->onPushEvent = [this](const std::string& name) { pushed.push_back(name); };
