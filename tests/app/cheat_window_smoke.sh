@@ -46,8 +46,14 @@ for i in \$(seq 1 15); do xdotool mousemove 530 10 click 1; sleep 0.15; done
 sleep 0.5
 /usr/bin/import -window root "$work/prompt.png"
 xdotool type --delay 120 "$code"
-sleep 1
-/usr/bin/import -window root "$work/open.png"
+# A loaded machine takes a while to take the keys and fade the panel in: look again until it has dimmed.
+closedMean=\$(/usr/bin/convert "$work/closed.png" -colorspace Gray -format "%[fx:mean]" info:)
+for i in \$(seq 1 10); do
+  sleep 0.5
+  /usr/bin/import -window root "$work/open.png"
+  openMean=\$(/usr/bin/convert "$work/open.png" -colorspace Gray -format "%[fx:mean]" info:)
+  python3 -c "import sys; sys.exit(0 if \$openMean < \$closedMean * 0.8 else 1)" && break
+done
 # "Close" at the top left: ten font sizes wide (540 / 27 = 20 pixels) and two high.
 xdotool mousemove 60 30 click 1
 sleep 1
