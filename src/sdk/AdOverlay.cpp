@@ -228,6 +228,10 @@ void AdOverlayHost::BuildBanner() {
     m_Banner = root;
     auto* strip = Node("Strip", root);
     m_Strip = strip;
+    // No height until the canvas knows its scale: stretched, the strip would cover
+    // the whole screen for a frame, a white flash that takes the taps meant for the game.
+    Rect(strip).anchorMax = {1, 0};
+    Rect(strip).pivot = {0.5f, 0};
     Rect(strip).sizeDelta = {0, 0};
     Fill(strip, "#FFFFFF")->raycast = engine::Raycast::Stop;
     auto* badge = Node("AdBadge", strip);

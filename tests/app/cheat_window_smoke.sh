@@ -40,14 +40,20 @@ set -e
 "$kelvo" play --level 2 --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
 for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
-sleep 1.5
-/usr/bin/import -window root "$work/closed.png"
+# The level fades in, later on a loaded machine: the plain frame is the one that stays put.
+prevMean=-1
+for i in \$(seq 1 40); do
+  sleep 0.5
+  /usr/bin/import -window root "$work/closed.png"
+  closedMean=\$(/usr/bin/convert "$work/closed.png" -colorspace Gray -format "%[fx:mean]" info:)
+  python3 -c "import sys; sys.exit(0 if abs(\$closedMean - \$prevMean) < 0.002 else 1)" && break
+  prevMean=\$closedMean
+done
 for i in \$(seq 1 15); do xdotool mousemove 530 10 click 1; sleep 0.15; done
 sleep 0.5
 /usr/bin/import -window root "$work/prompt.png"
 xdotool type --delay 120 "$code"
 # A loaded machine takes a while to take the keys and fade the panel in: look again until it has dimmed.
-closedMean=\$(/usr/bin/convert "$work/closed.png" -colorspace Gray -format "%[fx:mean]" info:)
 for i in \$(seq 1 10); do
   sleep 0.5
   /usr/bin/import -window root "$work/open.png"
@@ -56,8 +62,12 @@ for i in \$(seq 1 10); do
 done
 # "Close" at the top left: ten font sizes wide (540 / 27 = 20 pixels) and two high.
 xdotool mousemove 60 30 click 1
-sleep 1
-/usr/bin/import -window root "$work/after.png"
+for i in \$(seq 1 10); do
+  sleep 0.5
+  /usr/bin/import -window root "$work/after.png"
+  afterMean=\$(/usr/bin/convert "$work/after.png" -colorspace Gray -format "%[fx:mean]" info:)
+  python3 -c "import sys; sys.exit(0 if abs(\$afterMean - \$closedMean) < \$closedMean * 0.15 else 1)" && break
+done
 kill -TERM \$game
 wait \$game || true
 cp "$work/game.log" "${KELVO_KEEP_SHOTS:-$work}/" 2>/dev/null || true

@@ -9,9 +9,13 @@
 #include "services/ApplovinModule.h"
 #include "support/LogCapture.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cmath>
 #include <limits>
@@ -140,15 +144,52 @@ TEST_F(AdsTest, AFailedLoadIsRetriedThreeTimesAndTheFourthIsNot) {
     settings.ads.fillRate = 0;
     LogCapture log;
     StartAds();
+    ASSERT_NE(Module(), nullptr);
+    auto retries = [&] {
+        int n = 0;
+        for (const auto& t : log.Texts())
+            if (t.rfind("Reload full ad after failed to load:", 0) == 0) ++n;
+        return n;
+    };
+    // The failures come back on the network's thread, as late as a loaded machine makes them.
+    ASSERT_TRUE(StepUntil([&] {
+        return Module()->loadFullAdCount() >= 3 && Module()->loadRewardCount() >= 3 && retries() >= 3;
+    }, 20000));
     world.Step(10); // the pre-load routine asks again every three seconds
     StepUntil([&] { return engine::Dispatcher::Pending() == 0; });
-    ASSERT_NE(Module(), nullptr);
     EXPECT_EQ(Module()->loadFullAdCount(), 3);
     EXPECT_EQ(Module()->loadRewardCount(), 3);
-    int retries = 0;
-    for (const auto& t : log.Texts())
-        if (t.rfind("Reload full ad after failed to load:", 0) == 0) ++retries;
-    EXPECT_EQ(retries, 3);
+    EXPECT_EQ(retries(), 3);
+}
+
+TEST_F(AdsTest, TheBannerTakesNoTapAboveItsStripNotEvenOnTheFrameItAppears) {
+    StartAds();
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* game = engine::SceneObject::Create("GameCanvas");
+    game->AddComponent<engine::RectTransform>();
+    game->AddComponent<engine::Canvas>();
+    game->AddComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
+    auto* target = engine::SceneObject::Create("Target", &game->transform());
+    target->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {600, 600}, {0, 0});
+    target->AddComponent<engine::Image>();
+    int clicks = 0;
+    target->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+
+    auto banner = [] {
+        for (auto* c : engine::FindObjectsOfType<engine::Canvas>(true))
+            if (c->sceneObject().name == "AdBanner") return true;
+        return false;
+    };
+    // Taps in the middle of the screen, frame after frame, across the banner's arrival.
+    int taps = 0, tapsWithBanner = 0;
+    for (int i = 0; i < 2000 && tapsWithBanner < 5; ++i) {
+        world.Click(target->GetComponent<engine::Button>());
+        ++taps;
+        if (banner()) ++tapsWithBanner;
+        else std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_GT(tapsWithBanner, 0) << "the banner never came";
+    EXPECT_EQ(clicks, taps) << "the banner's strip lay over the middle of the screen";
 }
 
 TEST_F(AdsTest, NoAdsRecordKeepsBannerAndInterstitialsAwayButNotRewardedAds) {
