@@ -39,14 +39,16 @@ cat > "$work/run.sh" <<INNER
 set -e
 "$kelvo" play --level 2 --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
+# A picture of the screen into the file named, printing its mean grey.
+shot() { /usr/bin/import -window root "\$1" && /usr/bin/convert "\$1" -colorspace Gray -format "%[fx:mean]" info:; }
+holds() { python3 -c "import sys; sys.exit(0 if \$1 else 1)"; }
 for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
 # The level fades in, later on a loaded machine: the plain frame is the one that stays put.
 prevMean=-1
 for i in \$(seq 1 40); do
   sleep 0.5
-  /usr/bin/import -window root "$work/closed.png"
-  closedMean=\$(/usr/bin/convert "$work/closed.png" -colorspace Gray -format "%[fx:mean]" info:)
-  python3 -c "import sys; sys.exit(0 if abs(\$closedMean - \$prevMean) < 0.002 else 1)" && break
+  closedMean=\$(shot "$work/closed.png")
+  holds "abs(\$closedMean - \$prevMean) < 0.002" && break
   prevMean=\$closedMean
 done
 for i in \$(seq 1 15); do xdotool mousemove 530 10 click 1; sleep 0.15; done
@@ -56,17 +58,15 @@ xdotool type --delay 120 "$code"
 # A loaded machine takes a while to take the keys and fade the panel in: look again until it has dimmed.
 for i in \$(seq 1 10); do
   sleep 0.5
-  /usr/bin/import -window root "$work/open.png"
-  openMean=\$(/usr/bin/convert "$work/open.png" -colorspace Gray -format "%[fx:mean]" info:)
-  python3 -c "import sys; sys.exit(0 if \$openMean < \$closedMean * 0.8 else 1)" && break
+  openMean=\$(shot "$work/open.png")
+  holds "\$openMean < \$closedMean * 0.8" && break
 done
 # "Close" at the top left: ten font sizes wide (540 / 27 = 20 pixels) and two high.
 xdotool mousemove 60 30 click 1
 for i in \$(seq 1 10); do
   sleep 0.5
-  /usr/bin/import -window root "$work/after.png"
-  afterMean=\$(/usr/bin/convert "$work/after.png" -colorspace Gray -format "%[fx:mean]" info:)
-  python3 -c "import sys; sys.exit(0 if abs(\$afterMean - \$closedMean) < \$closedMean * 0.15 else 1)" && break
+  afterMean=\$(shot "$work/after.png")
+  holds "abs(\$afterMean - \$closedMean) < \$closedMean * 0.15" && break
 done
 kill -TERM \$game
 wait \$game || true

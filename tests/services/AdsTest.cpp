@@ -173,7 +173,8 @@ TEST_F(AdsTest, TheBannerTakesNoTapAboveItsStripNotEvenOnTheFrameItAppears) {
     target->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {600, 600}, {0, 0});
     target->AddComponent<engine::Image>();
     int clicks = 0;
-    target->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    engine::Button* button = target->AddComponent<engine::Button>();
+    button->onClick.AddListener([&] { ++clicks; });
 
     auto banner = [] {
         for (auto* c : engine::FindObjectsOfType<engine::Canvas>(true))
@@ -183,7 +184,7 @@ TEST_F(AdsTest, TheBannerTakesNoTapAboveItsStripNotEvenOnTheFrameItAppears) {
     // Taps in the middle of the screen, frame after frame, across the banner's arrival.
     int taps = 0, tapsWithBanner = 0;
     for (int i = 0; i < 2000 && tapsWithBanner < 5; ++i) {
-        world.Click(target->GetComponent<engine::Button>());
+        world.Click(button);
         ++taps;
         if (banner()) ++tapsWithBanner;
         else std::this_thread::sleep_for(std::chrono::microseconds(500));
