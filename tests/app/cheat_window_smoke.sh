@@ -35,12 +35,16 @@ print("%06d" % (d % 1000000))
 PY
 )
 
+# Where the frame is read: right of the panel's controls, where it only dims the game, and above
+# the ad banner, which may come up at any moment and would brighten the frame by itself.
+export region=90x560+420+100
+
 cat > "$work/run.sh" <<INNER
 set -e
 "$kelvo" play --level 2 --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
-# A picture of the screen into the file named, printing its mean grey.
-shot() { /usr/bin/import -window root "\$1" && /usr/bin/convert "\$1" -colorspace Gray -format "%[fx:mean]" info:; }
+# A picture of the screen into the file named, printing the mean grey of the region read.
+shot() { /usr/bin/import -window root "\$1" && /usr/bin/convert "\$1" -crop "\$region" -colorspace Gray -format "%[fx:mean]" info:; }
 holds() { python3 -c "import sys; sys.exit(0 if \$1 else 1)"; }
 for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
 # The level fades in, later on a loaded machine: the plain frame is the one that stays put.
@@ -75,13 +79,13 @@ INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 [ -n "${KELVO_KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KELVO_KEEP_SHOTS"/
 
-# The prompt is a dark box at 40% of the height; the open panel dims the whole frame.
+# The prompt is a dark box at 40% of the height; the open panel dims the whole frame by half.
 mean() { /usr/bin/convert "$1" -crop "$2" -colorspace Gray -format "%[fx:mean]" info:; }
 promptBox=$(mean "$work/prompt.png" 300x20+120+300)
 closedBox=$(mean "$work/closed.png" 300x20+120+300)
-closedAll=$(mean "$work/closed.png" 540x960+0+0)
-openAll=$(mean "$work/open.png" 540x960+0+0)
-afterAll=$(mean "$work/after.png" 540x960+0+0)
+closedAll=$(mean "$work/closed.png" "$region")
+openAll=$(mean "$work/open.png" "$region")
+afterAll=$(mean "$work/after.png" "$region")
 echo "prompt area $closedBox -> $promptBox; frame $closedAll -> open $openAll -> closed $afterAll"
 python3 - "$closedBox" "$promptBox" "$closedAll" "$openAll" "$afterAll" <<'PY' || { cat "$work/game.log"; exit 1; }
 import sys
