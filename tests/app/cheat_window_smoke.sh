@@ -35,9 +35,10 @@ print("%06d" % (d % 1000000))
 PY
 )
 
-# Where the frame is read: right of the panel's controls, where it only dims the game, and above
-# the ad banner, which may come up at any moment and would brighten the frame by itself.
-export region=90x560+420+100
+# Where the frame is read: right of the panel's controls, where it only dims the game, below
+# where the Skip button comes up after a while and above the ad banner, both of which may
+# appear at any moment on a slow machine and would brighten the frame by themselves.
+export region=90x360+420+300
 
 cat > "$work/run.sh" <<INNER
 set -e
