@@ -38,14 +38,14 @@ PY
 # Where the frame is read: right of the panel's controls, where it only dims the game, below
 # where the Skip button comes up after a while and above the ad banner, both of which may
 # appear at any moment on a slow machine and would brighten the frame by themselves.
-export region=90x360+420+300
+region=90x360+420+300
 
 cat > "$work/run.sh" <<INNER
 set -e
 "$kelvo" play --level 2 --data-dir "$work/data" > "$work/game.log" 2>&1 &
 game=\$!
 # A picture of the screen into the file named, printing the mean grey of the region read.
-shot() { /usr/bin/import -window root "\$1" && /usr/bin/convert "\$1" -crop "\$region" -colorspace Gray -format "%[fx:mean]" info:; }
+shot() { /usr/bin/import -window root "\$1" && /usr/bin/convert "\$1" -crop "$region" -colorspace Gray -format "%[fx:mean]" info:; }
 holds() { python3 -c "import sys; sys.exit(0 if \$1 else 1)"; }
 for i in \$(seq 1 120); do grep -q "Game: level 2" "$work/game.log" && break; sleep 0.5; done
 # The level fades in, later on a loaded machine: the plain frame is the one that stays put.
@@ -73,6 +73,7 @@ for i in \$(seq 1 10); do
   afterMean=\$(shot "$work/after.png")
   holds "abs(\$afterMean - \$closedMean) < \$closedMean * 0.15" && break
 done
+echo "\$closedMean \$openMean \$afterMean" > "$work/means"
 kill -TERM \$game
 wait \$game || true
 cp "$work/game.log" "${KELVO_KEEP_SHOTS:-$work}/" 2>/dev/null || true
@@ -80,13 +81,12 @@ INNER
 xvfb-run -a -s "-screen 0 540x960x24" bash "$work/run.sh"
 [ -n "${KELVO_KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KELVO_KEEP_SHOTS"/
 
-# The prompt is a dark box at 40% of the height; the open panel dims the whole frame by half.
+# The prompt is a dark box at 40% of the height; the open panel dims the whole frame by half,
+# as the frames read above show.
 mean() { /usr/bin/convert "$1" -crop "$2" -colorspace Gray -format "%[fx:mean]" info:; }
 promptBox=$(mean "$work/prompt.png" 300x20+120+300)
 closedBox=$(mean "$work/closed.png" 300x20+120+300)
-closedAll=$(mean "$work/closed.png" "$region")
-openAll=$(mean "$work/open.png" "$region")
-afterAll=$(mean "$work/after.png" "$region")
+read -r closedAll openAll afterAll < "$work/means"
 echo "prompt area $closedBox -> $promptBox; frame $closedAll -> open $openAll -> closed $afterAll"
 python3 - "$closedBox" "$promptBox" "$closedAll" "$openAll" "$afterAll" <<'PY' || { cat "$work/game.log"; exit 1; }
 import sys
