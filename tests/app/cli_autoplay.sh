@@ -48,7 +48,7 @@ grep -q "accepting the consent" "$work/editor.err" || fail "the consent was not 
   > "$work/declined.txt" 2>"$work/declined.err" || fail "autoplay declining the consent"
 grep -q '"won":true' "$work/declined.txt" || fail "the declining run played no level"
 grep -q "declining the consent" "$work/declined.err" || fail "the consent was not asked for and declined"
-"$kelvo" prefs dump --data-dir "$work/declined" | grep -q '"key":"CONSENT_PLAYER_CHOICE","type":"int","value":0' \
+grep -q '"key":"CONSENT_PLAYER_CHOICE","type":"int","value":0' <<<"$("$kelvo" prefs dump --data-dir "$work/declined")" \
   || fail "the refusal is not on record"
 
 # Watching the ads: every win pays double (the bar's rewards are the screens' own tests).

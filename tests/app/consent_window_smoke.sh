@@ -52,6 +52,6 @@ game=$(/usr/bin/convert "$work/game.png" -crop 40x40+250+420 -colorspace Gray -f
 echo "centre brightness with the panel $panel, in the game $game"
 python3 -c "import sys; sys.exit(0 if $panel > 0.8 and $game < $panel - 0.2 else 1)" || {
   echo "FAIL: the panel was not seen, or did not go"; exit 1; }
-"$kelvo" prefs dump --data-dir "$work/data" | grep -q '"key":"IS_ACCEPT_CONSENT","type":"int","value":1' || {
+grep -q '"key":"IS_ACCEPT_CONSENT","type":"int","value":1' <<<"$("$kelvo" prefs dump --data-dir "$work/data")" || {
   echo "FAIL: consent is not on record"; exit 1; }
 echo "1 passed, 0 failed"
