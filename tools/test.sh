@@ -38,7 +38,7 @@ summary() {
   echo "== stage times ($jobs cores)"
   printf '%s\n' "${stage_lines[@]}" "$(stage_line all 0 0)"
   if [ -n "$cache_stats" ]; then
-    echo "compiler cache: $(ccache --print-stats 2>/dev/null | awk -F'\t' '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hit += $2 } $1 == "cache_miss" { miss = $2 } END { printf "%d hits, %d misses", hit, miss }')"
+    echo "compiler cache: $(ccache --print-stats 2>/dev/null | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ { hit += $2 } $1 == "cache_miss" { miss = $2 } END { printf "%d hits, %d misses", hit, miss }')"
   fi
   rm -f "$times_file"
 }
@@ -47,11 +47,13 @@ trap summary EXIT
 stage "packages"
 bash tools/install-deps.sh
 # The compiler cache makes a second run on this machine quick; a cold or missing
-# cache only means every file is compiled.
+# cache only means every file is compiled. Depend mode hashes the compiler's own
+# list of headers, so a miss costs no extra preprocessor run.
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
   cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
   if [ -n "$cache_dir" ] && mkdir -p "$cache_dir" 2>/dev/null && [ -w "$cache_dir" ]; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+    [ -n "${CCACHE_NODEPEND:-}" ] || export CCACHE_DEPEND=1
     ccache --zero-stats >/dev/null && cache_stats=1
   fi
 fi
