@@ -38,7 +38,7 @@ summary() {
   echo "== stage times ($jobs cores)"
   printf '%s\n' "${stage_lines[@]}" "$(stage_line all 0 0)"
   if [ -n "$cache_stats" ]; then
-    echo "compiler cache: $(ccache --print-stats 2>/dev/null | awk -F'\t' '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hit += $2 } $1 == "cache_miss" { miss = $2 } END { printf "%d hits, %d misses", hit, miss }')"
+    echo "compiler cache: $(ccache --print-stats 2>/dev/null | awk -F'\t' '$1 ~ /^(direct|preprocessed)_cache_hit$/ { hit += $2 } $1 == "cache_miss" { miss = $2 } END { printf "%d hits, %d misses", hit, miss }')"
   fi
   rm -f "$times_file"
 }
@@ -47,11 +47,13 @@ trap summary EXIT
 stage "packages"
 bash tools/install-deps.sh
 # The compiler cache makes a second run on this machine quick; a cold or missing
-# cache only means every file is compiled.
+# cache only means every file is compiled. Depend mode hashes the compiler's own
+# list of headers, so a miss costs no extra preprocessor run.
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
   cache_dir=$(ccache -k cache_dir 2>/dev/null || true)
   if [ -n "$cache_dir" ] && mkdir -p "$cache_dir" 2>/dev/null && [ -w "$cache_dir" ]; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+    [ -n "${CCACHE_NODEPEND:-}" ] || export CCACHE_DEPEND=1
     ccache --zero-stats >/dev/null && cache_stats=1
   fi
 fi
@@ -66,9 +68,22 @@ stage "ThreadSanitizer build (thread_tests)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 stage "thread tests (ThreadSanitizer)"
-# One binary of the tests that cross a thread line (tests/CMakeLists.txt names them).
-(cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
-  ./thread_tests --gtest_brief=1)
+# One binary of the tests that cross a thread line (tests/CMakeLists.txt names them),
+# in a shard per core: many of them wait on loopback servers and worker threads.
+shards=()
+for ((i = 0; i < jobs; i++)); do
+  out=$(mktemp)
+  (cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i ./thread_tests --gtest_brief=1) >"$out" 2>&1 &
+  shards+=("$!:$out")
+done
+failed=0
+for shard in "${shards[@]}"; do
+  wait "${shard%%:*}" || failed=1
+  cat "${shard#*:}"
+  rm -f "${shard#*:}"
+done
+[ "$failed" = 0 ] || { echo "thread tests failed"; exit 1; }
 
 stage "release build (the game and the benchmarks)"
 cmake --preset release >/dev/null
@@ -86,6 +101,6 @@ stage "fuzz build (clang libFuzzer)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 stage "fuzz smoke runs"
-ctest --test-dir build/fuzz -R '^fuzz_' --output-on-failure
+ctest --test-dir build/fuzz -R '^fuzz_' --output-on-failure -j "$jobs"
 stage_end
 echo "== all checks passed"
