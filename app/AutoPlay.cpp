@@ -1,6 +1,7 @@
 #include "AutoPlay.h"
 #include "AutoPlayPopups.h"
 #include "AutoPlayShop.h"
+#include "BoardReading.h"
 
 #include "core/Controllers.h"
 #include "core/Pool.h"
@@ -398,19 +399,6 @@ bool Driver::HandleAnyPopup(ScreenUI& front) {
 }
 
 // ---- ball sort
-
-std::vector<Solver::Tube> ReadTubes(const WSP::WaterSortPuzzle& board) {
-    std::vector<Solver::Tube> tubes;
-    for (size_t i = 0; i < board.listTube.size(); ++i) {
-        const WSP::Tube* t = board.listTube[i];
-        Solver::Tube s;
-        s.index = static_cast<int>(i);
-        s.size = t->isEnable && t->sceneObject().activeInHierarchy() ? t->MaxBall() : 0;
-        for (auto it = t->listBall.rbegin(); it != t->listBall.rend(); ++it) s.balls.push_back((*it)->colorID);
-        tubes.push_back(std::move(s));
-    }
-    return tubes;
-}
 
 /// The board as the exact solver sees it: hidden balls stop a tap there too.
 Solver::ExactPosition ReadPosition(const WSP::WaterSortPuzzle& board) {

@@ -1,7 +1,7 @@
 #include "LevelInput.h"
 #include "OptimalSolve.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "wsp/gen/LevelData.h"
 
 #include <nlohmann/json.hpp>
@@ -14,7 +14,7 @@
 namespace kelvo::cli {
 
 std::optional<Position> ParseLevelInput(const std::string& text, const std::string& shown, std::string& error) {
-    Kelvo::JsonResult<nlohmann::ordered_json> j = Kelvo::ParseJson(text);
+    engine::JsonResult<nlohmann::ordered_json> j = engine::ParseJson(text);
     if (!j) {
         error = shown + " is not one JSON object; it " + j.error.detail;
         return std::nullopt;
@@ -25,9 +25,9 @@ std::optional<Position> ParseLevelInput(const std::string& text, const std::stri
     }
     Kelvo::WSP::LevelData data;
     Position position;
-    if (auto problem = Kelvo::TryReadJson([&] {
-            Kelvo::ReadJson(*j.value, data);
-            Kelvo::JsonObject(*j.value).Optional("blind", position.blind);
+    if (auto problem = engine::TryReadJson([&] {
+            engine::ReadJson(*j.value, data);
+            engine::JsonObject(*j.value).Optional("blind", position.blind);
         })) {
         error = shown + ": " + problem->Message();
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Monkey.h"
 
 #include "BoardInvariants.h"
+#include "BoardReading.h"
 
 #include "core/Pool.h"
 #include "data/PlayerSecret.h"
@@ -210,19 +211,6 @@ std::string BoardState() {
     if (GamePlayGroup* g = Pool::Get<GamePlayGroup>())
         state += fmt::format("countMoving {}{}", g->countMoving, g->IsInGame() ? "" : g->IsWin() ? ", won" : ", not in game");
     return state;
-}
-
-std::vector<Solver::Tube> ReadTubes(const WSP::WaterSortPuzzle& board) {
-    std::vector<Solver::Tube> tubes;
-    for (size_t i = 0; i < board.listTube.size(); ++i) {
-        const WSP::Tube* t = board.listTube[i];
-        Solver::Tube s;
-        s.index = static_cast<int>(i);
-        s.size = t->isEnable && t->sceneObject().activeInHierarchy() ? t->MaxBall() : 0;
-        for (auto it = t->listBall.rbegin(); it != t->listBall.rend(); ++it) s.balls.push_back((*it)->colorID);
-        tubes.push_back(std::move(s));
-    }
-    return tubes;
 }
 
 bool SameBalls(const std::vector<Solver::Tube>& a, const std::vector<Solver::Tube>& b) {

@@ -1,4 +1,6 @@
 #include "Commands.h"
+
+#include "engine/core/JsonReader.h"
 #include "OptionChecks.h"
 
 #include "data/DataController.h"
@@ -63,13 +65,13 @@ int Player(const std::string& dataDir) {
         std::fputs("kelvo: the store holds no readable player record\n", stderr);
         return 1;
     }
-    const nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (record.is_discarded()) {
+    const engine::JsonResult<nlohmann::ordered_json> record = engine::ParseJson(text);
+    if (!record) {
         engine::PlayerPrefs::Close();
         std::fputs("kelvo: the player record is not JSON\n", stderr);
         return 1;
     }
-    std::cout << record.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    std::cout << record.value->dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return Flushed();
 }
 

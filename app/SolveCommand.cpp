@@ -3,7 +3,7 @@
 #include "OptimalSolve.h"
 #include "OptionChecks.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "wsp/LevelCatalogue.h"
 #include "wsp/gen/LevelGenerator.h"

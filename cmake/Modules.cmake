@@ -39,7 +39,7 @@ target_link_libraries(kelvo_engine INTERFACE kelvo_engine_http)
 
 # The plain parts of the rooms: what a level is (ball sort and screw sort),
 # read from the shipped configuration, with nothing of the game around it.
-kelvo_module_part(kelvo_core_plain src/core FILES JsonReader.cpp Product.cpp LINKS kelvo_engine_core)
+kelvo_module_part(kelvo_core_plain src/core FILES Product.cpp LINKS kelvo_engine_core)
 kelvo_module(kelvo_core src/core kelvo_engine)
 kelvo_module_part(kelvo_data_config src/data FILES GameConfig.cpp LINKS kelvo_core_plain)
 kelvo_module(kelvo_data src/data kelvo_core OpenSSL::Crypto)

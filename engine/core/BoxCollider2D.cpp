@@ -1,7 +1,6 @@
 #include "engine/core/BoxCollider2D.h"
 
 #include "engine/core/Scene.h"
-#include "engine/core/SpriteRenderer.h"
 
 namespace engine {
 
@@ -23,27 +22,6 @@ Vector2 BoxCollider2D::ClosestPoint(Vector2 w) const {
 }
 
 float BoxCollider2D::Distance(Vector2 w) const { return Vector2::Distance(w, ClosestPoint(w)); }
-
-BoxCollider2D* BoxCollider2D::TopMostAt(Vector2 world) {
-    BoxCollider2D* best = nullptr;
-    int bestOrder = 0;
-    SceneManager::ForEachObject(
-        [&](SceneObject& o) {
-            if (o.IsBeingDestroyed()) return true;
-            for (auto* box : o.GetComponents<BoxCollider2D>()) {
-                if (!box->enabled() || !box->OverlapPoint(world)) continue;
-                int order = -1000000;
-                for (auto* r : o.GetComponents<SpriteRenderer>()) order = std::max(order, r->sortingOrder);
-                if (!best || order >= bestOrder) {
-                    best = box;
-                    bestOrder = order;
-                }
-            }
-            return true;
-        },
-        false);
-    return best;
-}
 
 void BoxCollider2D::DeliverPointerDown(BoxCollider2D& box) {
     Ref<SceneObject> owner(&box.sceneObject());

@@ -21,9 +21,6 @@ public:
     /// Distance from `world` to the box; 0 inside.
     float Distance(Vector2 world) const;
 
-    /// The enabled box under a world point that is drawn on top: highest
-    /// sorting order of a renderer on its object, then latest in hierarchy.
-    static BoxCollider2D* TopMostAt(Vector2 world);
     /// Calls OnPointerDown on every active behaviour of the box's object.
     static void DeliverPointerDown(BoxCollider2D& box);
 };

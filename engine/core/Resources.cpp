@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/JsonReader.h"
+
 #include "engine/core/Log.h"
 
 #include <cstdlib>
@@ -64,12 +66,9 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(const std::string& pat
         error = "is missing under " + root();
         return std::nullopt;
     }
-    try {
-        return nlohmann::ordered_json::parse(*text);
-    } catch (const std::exception& e) {
-        error = std::string("is not valid JSON: ") + e.what();
-        return std::nullopt;
-    }
+    JsonResult<nlohmann::ordered_json> parsed = ParseJson(*text);
+    if (!parsed) error = parsed.error.detail;
+    return std::move(parsed.value);
 }
 
 } // namespace engine

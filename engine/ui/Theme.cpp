@@ -1,5 +1,6 @@
 #include "engine/ui/Theme.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -15,9 +18,30 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
+/// A member of an object, or null when it is absent (or j is no object).
+const Json& Member(const Json& j, const char* name) {
+    static const Json NONE;
+    if (!j.is_object()) return NONE;
+    auto it = j.find(name);
+    return it != j.end() ? *it : NONE;
+}
+
 struct ThemeLoader {
     const UiTheme& theme;
     const Json& styles;
+    const std::string& path;
+
+    /// A plain value of a style's member through the strict reader; a value of the
+    /// wrong kind keeps the default and says where it is.
+    template <class V> V Value(const Json& v, V fallback, const std::string& where, bool report) const {
+        if (v.is_null()) return fallback;
+        V out = fallback;
+        if (auto error = TryReadJson([&] { ReadJson(v, out); })) {
+            if (report) Log::Errorf("UI theme {}: {}; the default is kept", path, error->Within(where).Message());
+            return fallback;
+        }
+        return out;
+    }
 
     Color ColorOf(const Json& v, Color fallback) const {
         if (!v.is_string()) return fallback;
@@ -39,18 +63,24 @@ struct ThemeLoader {
         }
         return Color::FromHex(s.c_str());
     }
-    float Number(const Json& v, float fallback, const std::map<std::string, float>* names = nullptr) const {
-        if (v.is_number()) return v.get<float>();
-        if (v.is_string() && names)
+    /// A number, or the name of one in `names` (a radius or font size of the theme's own).
+    float Number(const Json& v, float fallback, const std::string& where, bool report,
+                 const std::map<std::string, float>* names = nullptr) const {
+        if (v.is_string() && names) {
             if (auto it = names->find(v.get<std::string>()); it != names->end()) return it->second;
-        return fallback;
+            if (report)
+                Log::Errorf("UI theme {}: {} '{}' names no value of the theme; the default is kept", path, where,
+                            v.get<std::string>());
+            return fallback;
+        }
+        return Value(v, fallback, where, report);
     }
     UiLook Look(const Json& j, UiLook base) const {
         if (!j.is_object()) return base;
-        base.fill = ColorOf(j.value("fill", Json()), base.fill);
-        base.lip = ColorOf(j.value("lip", Json()), base.lip);
-        base.outline = ColorOf(j.value("outline", Json()), base.outline);
-        base.text = ColorOf(j.value("text", Json()), base.text);
+        base.fill = ColorOf(Member(j, "fill"), base.fill);
+        base.lip = ColorOf(Member(j, "lip"), base.lip);
+        base.outline = ColorOf(Member(j, "outline"), base.outline);
+        base.text = ColorOf(Member(j, "text"), base.text);
         return base;
     }
     /// The style's own members over those of its "base" chain. A base already on
@@ -150,39 +180,44 @@ struct ThemeLoader {
                             Log::Errorf("UI theme {}: style {} {}{}: {}", path, name, prefix, member, problem);
             };
             checkColors(style, "", {"fill", "lip", "outline", "text", "textShadow"});
-            checkColors(style.value("pressed", Json()), "pressed.", {"fill", "lip", "outline", "text"});
-            checkColors(style.value("disabled", Json()), "disabled.", {"fill", "lip", "outline", "text"});
-            checkColors(style.value("shadow", Json()), "shadow.", {"color"});
+            checkColors(Member(style, "pressed"), "pressed.", {"fill", "lip", "outline", "text"});
+            checkColors(Member(style, "disabled"), "disabled.", {"fill", "lip", "outline", "text"});
+            checkColors(Member(style, "shadow"), "shadow.", {"color"});
+            // The style's own values, once: a style that inherits them is silent about them.
+            BuildFrom(style, name, true);
         }
     }
 
-    UiStyle Build(const std::string& name) const {
-        Json j = Flatten(name);
+    UiStyle Build(const std::string& name) const { return BuildFrom(Flatten(name), name, false); }
+
+    /// The style from its members; with report, a value of the wrong kind is said.
+    UiStyle BuildFrom(const Json& j, const std::string& name, bool report) const {
         UiStyle s;
         s.name = name;
-        const Json shapeName = j.value("shape", Json());
-        const std::string shape = shapeName.is_string() ? shapeName.get<std::string>() : "roundRect";
+        const std::string at = "styles." + name + ".";
+        const std::string shape = Value<std::string>(Member(j, "shape"), "roundRect", at + "shape", report);
         s.shape = shape == "circle" ? ImageShape::Circle : shape == "rect" ? ImageShape::Rect : ImageShape::RoundRect;
-        s.radius = Number(j.value("radius", Json()), 0, &theme.radii);
-        s.lipHeight = Number(j.value("lipHeight", Json()), 0);
-        s.outlineWidth = Number(j.value("outlineWidth", Json()), 0);
-        s.gloss = Number(j.value("gloss", Json()), 0);
-        s.fontSize = Number(j.value("fontSize", Json()), 48, &theme.fontSizes);
-        const Json bold = j.value("bold", Json());
-        s.bold = bold.is_boolean() ? bold.get<bool>() : true;
-        s.textShadow = ColorOf(j.value("textShadow", Json()), Color::Clear());
+        s.radius = Number(Member(j, "radius"), 0, at + "radius", report, &theme.radii);
+        s.lipHeight = Number(Member(j, "lipHeight"), 0, at + "lipHeight", report);
+        s.outlineWidth = Number(Member(j, "outlineWidth"), 0, at + "outlineWidth", report);
+        s.gloss = Number(Member(j, "gloss"), 0, at + "gloss", report);
+        s.fontSize = Number(Member(j, "fontSize"), 48, at + "fontSize", report, &theme.fontSizes);
+        s.bold = Value(Member(j, "bold"), true, at + "bold", report);
+        s.textShadow = ColorOf(Member(j, "textShadow"), Color::Clear());
         s.textOnOwnFace = j.contains("fill") && j.contains("text");
-        if (const Json on = j.value("on", Json()); on.is_string()) s.textOn = on.get<std::string>();
+        s.textOn = Value(Member(j, "on"), s.textOn, at + "on", report);
         s.normal = Look(j, UiLook{});
         // Pressed and disabled start from normal, so a style names only what changes.
-        s.pressed = Look(j.value("pressed", Json()), s.normal);
-        s.disabled = Look(j.value("disabled", Json()), s.normal);
-        if (const Json& sh = j.value("shadow", Json()); sh.is_object()) {
-            s.shadow.color = ColorOf(sh.value("color", Json()), Color::Clear());
-            s.shadow.blur = Number(sh.value("blur", Json()), 0);
-            if (auto off = sh.value("offset", Json()); off.is_array() && off.size() == 2 && off[0].is_number() &&
-                                                       off[1].is_number())
-                s.shadow.offset = {off[0].get<float>(), off[1].get<float>()};
+        s.pressed = Look(Member(j, "pressed"), s.normal);
+        s.disabled = Look(Member(j, "disabled"), s.normal);
+        if (const Json& sh = Member(j, "shadow"); sh.is_object()) {
+            s.shadow.color = ColorOf(Member(sh, "color"), Color::Clear());
+            s.shadow.blur = Number(Member(sh, "blur"), 0, at + "shadow.blur", report);
+            const std::vector<float> offset =
+                Value(Member(sh, "offset"), std::vector<float>{}, at + "shadow.offset", report);
+            if (offset.size() == 2) s.shadow.offset = {offset[0], offset[1]};
+            else if (!offset.empty() && report)
+                Log::Errorf("UI theme {}: {}shadow.offset should hold two numbers; ignored", path, at);
         }
         return s;
     }
@@ -233,7 +268,7 @@ void UiTheme::Load(const std::string& path) {
 }
 
 void UiTheme::Read(const nlohmann::ordered_json& j, UiTheme& fresh, const std::string& path) {
-    if (auto p = j.value("palette", Json()); p.is_object())
+    if (const Json& p = Member(j, "palette"); p.is_object())
         for (auto& [k, v] : p.items()) {
             if (!v.is_string() || !ThemeLoader::IsHexColor(v.get<std::string>())) {
                 Log::Errorf("UI theme {}: palette {}: {} is not a colour (#RRGGBB or #RRGGBBAA); drawn {}", path, k,
@@ -242,14 +277,18 @@ void UiTheme::Read(const nlohmann::ordered_json& j, UiTheme& fresh, const std::s
             }
             fresh.palette[k] = Color::FromHex(v.get<std::string>().c_str());
         }
-    if (auto f = j.value("fontSizes", Json()); f.is_object())
-        for (auto& [k, v] : f.items())
-            if (v.is_number()) fresh.fontSizes[k] = v.get<float>();
-    if (auto r = j.value("radii", Json()); r.is_object())
-        for (auto& [k, v] : r.items())
-            if (v.is_number()) fresh.radii[k] = v.get<float>();
-    Json styles = j.value("styles", Json::object());
-    ThemeLoader loader{fresh, styles};
+    const Json& styles = Member(j, "styles");
+    ThemeLoader loader{fresh, styles, path};
+    // A size of the wrong kind is left out, so a style naming it keeps its default.
+    auto readSizes = [&](const char* member, std::map<std::string, float>& out) {
+        if (const Json& sizes = Member(j, member); sizes.is_object())
+            for (auto& [k, v] : sizes.items())
+                if (float size = loader.Value(v, std::numeric_limits<float>::quiet_NaN(), std::string(member) + "." + k, true);
+                    !std::isnan(size))
+                    out[k] = size;
+    };
+    readSizes("fontSizes", fresh.fontSizes);
+    readSizes("radii", fresh.radii);
     if (styles.is_object()) {
         loader.CheckStyles(path);
         for (auto& [k, v] : styles.items()) fresh.m_Styles[k] = loader.Build(k);

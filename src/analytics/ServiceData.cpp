@@ -133,7 +133,7 @@ template <class K> void ReadMap(const nlohmann::ordered_json& j, const char* nam
     for (const auto& [k, v] : text) {
         K key{};
         auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), key);
-        if (ec != std::errc() || end != k.data() + k.size()) throw JsonReadError(JsonError{JsonProblem::Invalid, name, "has a key that is not a number: " + k});
+        if (ec != std::errc() || end != k.data() + k.size()) throw engine::JsonReadError(engine::JsonError{engine::JsonProblem::Invalid, name, "has a key that is not a number: " + k});
         out[key] = v;
     }
 }
@@ -166,7 +166,7 @@ void from_json(const nlohmann::ordered_json& j, ServiceData& v) {
     ReadMember(j, "isInterFallbackForReward", v.isInterFallbackForReward);
     int type = static_cast<int>(v.timeCheckType);
     ReadMember(j, "timeCheckType", type);
-    if (type < 0 || type > 2) throw JsonReadError(JsonError{JsonProblem::OutOfRange, "timeCheckType", "should be 0, 1 or 2"});
+    if (type < 0 || type > 2) throw engine::JsonReadError(engine::JsonError{engine::JsonProblem::OutOfRange, "timeCheckType", "should be 0, 1 or 2"});
     v.timeCheckType = static_cast<TimeCheckType>(type);
     ReadMember(j, "revTotalAd", v.revTotalAd);
     ReadMember(j, "revInterAd", v.revInterAd);

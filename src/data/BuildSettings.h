@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
-namespace Kelvo {
-
+namespace engine {
 class JsonObject;
+}
+
+namespace Kelvo {
 
 /// The build inputs from which the secured store derives its keys.
 struct SecurePrefsSecrets {
@@ -34,7 +36,7 @@ public:
     /// Reads the file at path, handing its root object to `read`, which reads the members
     /// it wants. A missing file, bad JSON or a member `read` rejects logs an error that
     /// names the file (and the member) and gives false; error, when given, gets the text.
-    static bool Read(const std::string& path, const std::function<void(const JsonObject&)>& read,
+    static bool Read(const std::string& path, const std::function<void(const engine::JsonObject&)>& read,
                      std::string* error = nullptr);
 };
 

@@ -9,7 +9,7 @@
 #include "core/IEventPauseApp.h"
 #include "core/IEventQuitApp.h"
 #include "core/IEventStart.h"
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "core/_BaseBehaviour.h"
 #include "data/IDataService.h"
 #include "data/IDataStores.h"
@@ -98,7 +98,7 @@ public:
             if (stored.value.empty()) {
                 LogEmptyRecord(saveDataKey);
             } else {
-                JsonResult<T> read = ParseJsonAs<T>(stored.value);
+                engine::JsonResult<T> read = engine::ParseJsonAs<T>(stored.value);
                 if (read) return std::move(*read.value);
                 SetAside(store, saveDataKey, stored.raw.empty() ? stored.value : stored.raw, read.error.Message());
             }

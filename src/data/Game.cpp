@@ -1,6 +1,6 @@
 #include "data/Game.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,7 +70,7 @@ void to_json(nlohmann::ordered_json& j, const Game& v) {
 }
 
 void from_json(const nlohmann::ordered_json& j, Game& v) {
-    const JsonObject object(j);
+    const engine::JsonObject object(j);
     for (const Game::FieldInfo& field : Game::Fields()) {
         std::visit(
             [&](auto member) {

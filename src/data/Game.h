@@ -58,7 +58,7 @@ public:
 };
 
 /// A sandbox scene's authored record. Date-times are tick counts; absent members keep
-/// their values, unknown ones are ignored, a wrong type throws (JsonReadError).
+/// their values, unknown ones are ignored, a wrong type throws (engine::JsonReadError).
 void to_json(nlohmann::ordered_json& j, const Game& v);
 void from_json(const nlohmann::ordered_json& j, Game& v);
 

@@ -1,6 +1,6 @@
 #include "data/GameConfig.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -24,13 +24,13 @@ namespace {
 
 /// One row, strictly: four finite numbers within reason, and a usable rule.
 DifficultRow ReadDifficultRow(const nlohmann::ordered_json& j) {
-    auto invalid = [](const char* why) { throw JsonReadError(JsonError{JsonProblem::Invalid, {}, why}); };
+    auto invalid = [](const char* why) { throw engine::JsonReadError(engine::JsonError{engine::JsonProblem::Invalid, {}, why}); };
     std::vector<double> v;
-    ReadJson(j, v);
+    engine::ReadJson(j, v);
     if (v.size() != 4) invalid("should be [colours, first level, period, periodic colours]");
     for (std::size_t i = 0; i < v.size(); ++i)
         if (std::fabs(v[i]) > 1e6)
-            throw JsonReadError(JsonError{JsonProblem::OutOfRange, "[" + std::to_string(i) + "]", "is out of range"});
+            throw engine::JsonReadError(engine::JsonError{engine::JsonProblem::OutOfRange, "[" + std::to_string(i) + "]", "is out of range"});
     DifficultRow row{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                      static_cast<float>(v[3])};
     if (row.Colors() < 1) invalid("asks for fewer than 1 colour");
@@ -52,7 +52,7 @@ std::shared_ptr<GameConfig> GameConfig::FromJson(const nlohmann::ordered_json& r
     }
     for (size_t i = 0; i < table->size(); ++i) {
         DifficultRow row;
-        if (auto error = TryReadJson([&] { row = ReadDifficultRow((*table)[i]); })) {
+        if (auto error = engine::TryReadJson([&] { row = ReadDifficultRow((*table)[i]); })) {
             engine::Log::Errorf("{}: {}; the row is left out", fileName,
                                 error->Within("difficultConfigWSP[" + std::to_string(i) + "]").Message());
             continue;
@@ -82,7 +82,7 @@ std::shared_ptr<GameConfig> GameConfig::Load(const std::string& path) {
                             engine::Resources::root(), DEFAULT_COLORS);
         return std::make_shared<GameConfig>();
     }
-    JsonResult<nlohmann::ordered_json> root = ParseJson(*text);
+    engine::JsonResult<nlohmann::ordered_json> root = engine::ParseJson(*text);
     if (!root) {
         engine::Log::Errorf("{}: {}; every ball-sort level gets {} colours", path, root.error.detail, DEFAULT_COLORS);
         return std::make_shared<GameConfig>();

@@ -1,7 +1,7 @@
 #pragma once
 // Objects as JSON text. A type takes part by offering to_json/from_json over
 // nlohmann::ordered_json, which keeps members in the order they are written.
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -31,7 +31,7 @@ public:
     template <class T> std::optional<T> FromJson(std::string_view text, std::string_view what = {}) const {
         std::optional<nlohmann::ordered_json> tree = Parse(text, what);
         if (!tree || tree->is_null()) return std::nullopt;
-        JsonResult<T> read = ReadJsonAs<T>(*tree);
+        engine::JsonResult<T> read = engine::ReadJsonAs<T>(*tree);
         if (!read)
             engine::Log::Warningf("Json: cannot read {} ({}); using the default", what.empty() ? "a value" : what,
                                   read.error.Message());

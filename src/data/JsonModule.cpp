@@ -12,7 +12,7 @@ std::string JsonModule::Write(const nlohmann::ordered_json& tree) const {
 }
 
 std::optional<nlohmann::ordered_json> JsonModule::Parse(std::string_view text, std::string_view what) const {
-    JsonResult<nlohmann::ordered_json> tree = ParseJson(text);
+    engine::JsonResult<nlohmann::ordered_json> tree = engine::ParseJson(text);
     if (!tree)
         engine::Log::Warningf("Json: {} {}; using the default", what.empty() ? "a value" : what, tree.error.detail);
     return std::move(tree.value);

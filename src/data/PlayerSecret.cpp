@@ -203,7 +203,7 @@ void from_json(const Json& j, PlayerSecret& v) {
     // {} and other objects of none of these members are not a save of ours; reading
     // them as a fresh record would hide that something else was stored.
     if (j.is_object() && !HasAnyMember(j, PLAYER_SECRET_MEMBERS))
-        throw JsonReadError(JsonError{JsonProblem::Invalid, {}, "holds none of the player record's members"});
+        throw engine::JsonReadError(engine::JsonError{engine::JsonProblem::Invalid, {}, "holds none of the player record's members"});
     ReadMembers(j, v, PLAYER_SECRET_MEMBERS);
     v.level = std::max(v.level, 1);
 }

@@ -138,7 +138,7 @@ private:
 // JSON (ordered_json): members in declaration order; reading assigns only the members
 // present, so absent ones keep the values already in the target; unknown members are
 // ignored; a member of the wrong type, or an object with none of the record's members,
-// throws (JsonReadError), so the whole record is refused. A level below 1 reads as 1.
+// throws (engine::JsonReadError), so the whole record is refused. A level below 1 reads as 1.
 void to_json(nlohmann::ordered_json& j, const GiftBoxData& v);
 void from_json(const nlohmann::ordered_json& j, GiftBoxData& v);
 void to_json(nlohmann::ordered_json& j, const ShopBackground& v);

@@ -1,6 +1,6 @@
 #include "notifications/NotificationData.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,7 +23,7 @@ std::optional<NotificationData> NotificationData::Load(const std::string& path) 
         return std::nullopt;
     }
     NotificationData data;
-    if (std::optional<JsonError> problem = TryReadJson([&] { from_json(*json, data); })) {
+    if (std::optional<engine::JsonError> problem = engine::TryReadJson([&] { from_json(*json, data); })) {
         engine::Log::Errorf("{}: '{}': {}; no reminders", RESOURCE_NAME, path, problem->Message());
         return std::nullopt;
     }

@@ -5,21 +5,11 @@
 
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace Kelvo::Sdk {
-namespace {
-std::mutex g_OverrideMutex;
-std::optional<ConsentDialogStandIn::Settings> g_Override;
-} // namespace
-
 const char* ToString(ConsentDialogState s) {
     switch (s) {
     case ConsentDialogState::Applies: return "Applies";
@@ -35,36 +25,9 @@ ConsentDialogState ParseConsentDialogState(const std::string& text) {
 }
 
 std::optional<ConsentDialogStandIn::Settings> ConsentDialogStandIn::FromJsonText(const std::string& text) {
-    const auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
-    Settings s;
-    auto section = root.find("consentDialog");
-    if (section == root.end() || !section->is_object()) return s;
-    if (auto it = section->find("state"); it != section->end() && it->is_string()) s.state = it->get<std::string>();
-    if (auto it = section->find("initDelayMs"); it != section->end() && it->is_number_integer())
-        s.initDelayMs = std::max(0, it->get<int>());
-    if (auto it = section->find("initializes"); it != section->end() && it->is_boolean())
-        s.initializes = it->get<bool>();
-    return s;
-}
-
-ConsentDialogStandIn::Settings ConsentDialogStandIn::Load(const std::string& dataFolder) {
-    {
-        std::lock_guard lock(g_OverrideMutex);
-        if (g_Override) return *g_Override;
-    }
-    if (dataFolder.empty()) return {};
-    std::ifstream in(std::filesystem::path(dataFolder) / SdkSettings::FILE_NAME);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto s = FromJsonText(text.str())) return *s;
-    return {};
-}
-
-void ConsentDialogStandIn::SetOverride(std::optional<Settings> settings) {
-    std::lock_guard lock(g_OverrideMutex);
-    g_Override = std::move(settings);
+    std::optional<SdkSettings> all = SdkSettings::FromJsonText(text);
+    if (!all) return std::nullopt;
+    return all->consentDialog;
 }
 
 struct ConsentDialogStandIn::State {

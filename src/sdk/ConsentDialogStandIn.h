@@ -6,6 +6,7 @@
 // SDK's does; with none (the default, a desktop run) it comes at once, inside
 // InitializeSdk.
 #include "sdk/ConsentDialogSdk.h"
+#include "sdk/SdkSettings.h"
 
 #include <memory>
 #include <optional>
@@ -17,16 +18,10 @@ class SdkWorker;
 
 class ConsentDialogStandIn final : public IConsentDialogSdk {
 public:
-    struct Settings {
-        std::string state = "DoesNotApply"; ///< Unknown, Applies, DoesNotApply
-        int initDelayMs = 0;
-        /// false: the SDK never reports back (no network at the first start).
-        bool initializes = true;
-    };
-    /// The section in dataFolder's settings file over the defaults; a test override wins.
-    static Settings Load(const std::string& dataFolder);
+    /// Read with the other SDK settings, from the same file at the same time.
+    using Settings = SdkSettings::ConsentDialog;
+    /// The section of settings text over the defaults; nothing when it is not a JSON object.
     static std::optional<Settings> FromJsonText(const std::string& text);
-    static void SetOverride(std::optional<Settings> settings);
 
     explicit ConsentDialogStandIn(Settings settings);
     ~ConsentDialogStandIn() override;

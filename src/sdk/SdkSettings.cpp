@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/core/JsonReader.h"
+
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -16,73 +20,87 @@ std::mutex g_Mutex;
 std::optional<SdkSettings> g_Override;
 std::function<void(SdkSettings::Ads&)> g_AdsCommandLine;
 
-using Json = nlohmann::json;
-
-template <class T> void Read(const Json& j, const char* name, T& out) {
-    auto it = j.find(name);
-    if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const std::exception&) {
-        engine::Log::Warningf("SDK settings: \"{}\" has the wrong type; keeping {}", name, Json(out).dump());
-    }
+/// One member of a section; a value of the wrong kind keeps the default, with the
+/// reader's own words for what was wrong.
+template <class T> void Read(const nlohmann::ordered_json& section, const char* sectionName, const char* name, T& out) {
+    if (!section.is_object()) return;
+    const engine::JsonObject members(section);
+    if (auto error = engine::TryReadJson([&] { members.Optional(name, out); }))
+        engine::Log::Warningf("SDK settings: {}; keeping {}", error->Within(sectionName).Message(),
+                              nlohmann::ordered_json(out).dump());
 }
 
-const Json& Section(const Json& root, const char* name) {
-    static const Json EMPTY = Json::object();
+const nlohmann::ordered_json& Section(const nlohmann::ordered_json& root, const char* name) {
+    static const nlohmann::ordered_json EMPTY = nlohmann::ordered_json::object();
     auto it = root.find(name);
-    return it != root.end() && it->is_object() ? *it : EMPTY;
+    if (it == root.end()) return EMPTY;
+    if (!it->is_object()) {
+        engine::Log::Warningf("SDK settings: {} should be an object, not {}; keeping its defaults", name,
+                              it->type_name());
+        return EMPTY;
+    }
+    return *it;
 }
 
 } // namespace
 
 std::optional<SdkSettings> SdkSettings::FromJsonText(const std::string& text) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
+    engine::JsonResult<nlohmann::ordered_json> parsed = engine::ParseJson(text);
+    if (!parsed || !parsed.value->is_object()) return std::nullopt;
+    const nlohmann::ordered_json& root = *parsed.value;
     SdkSettings s;
-    const Json& fb = Section(root, "firebase");
-    Read(fb, "dependencyStatus", s.firebase.dependencyStatus);
-    Read(fb, "initDelayMs", s.firebase.initDelayMs);
-    Read(fb, "appId", s.firebase.appId);
-    const Json& face = Section(root, "facebook");
-    Read(face, "initSucceeds", s.facebook.initSucceeds);
-    Read(face, "initDelayMs", s.facebook.initDelayMs);
-    Read(face, "appId", s.facebook.appId);
-    Read(face, "sdkVersion", s.facebook.sdkVersion);
-    Read(Section(root, "adjust"), "sdkVersion", s.adjust.sdkVersion);
-    const Json& c = Section(root, "consent");
-    Read(c, "status", s.consent.status);
-    Read(c, "formAvailable", s.consent.formAvailable);
-    Read(c, "updateError", s.consent.updateError);
-    Read(c, "loadError", s.consent.loadError);
-    Read(c, "showError", s.consent.showError);
-    Read(c, "playerGrants", s.consent.playerGrants);
-    Read(c, "delayMs", s.consent.delayMs);
-    const Json& r = Section(root, "review");
-    Read(r, "requestError", s.review.requestError);
-    Read(r, "launchError", s.review.launchError);
-    Read(r, "delayMs", s.review.delayMs);
-    const Json& a = Section(root, "advertisingId");
-    Read(a, "id", s.advertisingId.id);
-    Read(a, "error", s.advertisingId.error);
-    const Json& ads = Section(root, "ads");
-    Read(ads, "fillRate", s.ads.fillRate);
-    Read(ads, "loadLatencySeconds", s.ads.loadLatencySeconds);
-    Read(ads, "offline", s.ads.offline);
-    Read(ads, "revenueBanner", s.ads.revenueBanner);
-    Read(ads, "revenueInterstitial", s.ads.revenueInterstitial);
-    Read(ads, "revenueRewarded", s.ads.revenueRewarded);
-    Read(ads, "networkName", s.ads.networkName);
-    Read(ads, "countryCode", s.ads.countryCode);
-    Read(ads, "consentDialogState", s.ads.consentDialogState);
-    Read(ads, "interstitialSeconds", s.ads.interstitialSeconds);
-    Read(ads, "rewardedSeconds", s.ads.rewardedSeconds);
-    Read(ads, "displayFailRate", s.ads.displayFailRate);
-    Read(ads, "headlessOutcome", s.ads.headlessOutcome);
-    Read(ads, "bannerRefreshSeconds", s.ads.bannerRefreshSeconds);
-    Read(ads, "prebidFillRate", s.ads.prebidFillRate);
-    Read(ads, "seed", s.ads.seed);
-    Read(ads, "screenDensity", s.ads.screenDensity);
+    auto read = [&root](const char* sectionName) {
+        const nlohmann::ordered_json& section = Section(root, sectionName);
+        return [&section, sectionName](const char* name, auto& out) { Read(section, sectionName, name, out); };
+    };
+    auto fb = read("firebase");
+    fb("dependencyStatus", s.firebase.dependencyStatus);
+    fb("initDelayMs", s.firebase.initDelayMs);
+    fb("appId", s.firebase.appId);
+    auto face = read("facebook");
+    face("initSucceeds", s.facebook.initSucceeds);
+    face("initDelayMs", s.facebook.initDelayMs);
+    face("appId", s.facebook.appId);
+    face("sdkVersion", s.facebook.sdkVersion);
+    read("adjust")("sdkVersion", s.adjust.sdkVersion);
+    auto c = read("consent");
+    c("status", s.consent.status);
+    c("formAvailable", s.consent.formAvailable);
+    c("updateError", s.consent.updateError);
+    c("loadError", s.consent.loadError);
+    c("showError", s.consent.showError);
+    c("playerGrants", s.consent.playerGrants);
+    c("delayMs", s.consent.delayMs);
+    auto r = read("review");
+    r("requestError", s.review.requestError);
+    r("launchError", s.review.launchError);
+    r("delayMs", s.review.delayMs);
+    auto a = read("advertisingId");
+    a("id", s.advertisingId.id);
+    a("error", s.advertisingId.error);
+    auto dialog = read("consentDialog");
+    dialog("state", s.consentDialog.state);
+    dialog("initDelayMs", s.consentDialog.initDelayMs);
+    dialog("initializes", s.consentDialog.initializes);
+    s.consentDialog.initDelayMs = std::max(0, s.consentDialog.initDelayMs);
+    auto ads = read("ads");
+    ads("fillRate", s.ads.fillRate);
+    ads("loadLatencySeconds", s.ads.loadLatencySeconds);
+    ads("offline", s.ads.offline);
+    ads("revenueBanner", s.ads.revenueBanner);
+    ads("revenueInterstitial", s.ads.revenueInterstitial);
+    ads("revenueRewarded", s.ads.revenueRewarded);
+    ads("networkName", s.ads.networkName);
+    ads("countryCode", s.ads.countryCode);
+    ads("consentDialogState", s.ads.consentDialogState);
+    ads("interstitialSeconds", s.ads.interstitialSeconds);
+    ads("rewardedSeconds", s.ads.rewardedSeconds);
+    ads("displayFailRate", s.ads.displayFailRate);
+    ads("headlessOutcome", s.ads.headlessOutcome);
+    ads("bannerRefreshSeconds", s.ads.bannerRefreshSeconds);
+    ads("prebidFillRate", s.ads.prebidFillRate);
+    ads("seed", s.ads.seed);
+    ads("screenDensity", s.ads.screenDensity);
     return s;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// How the SDK stand-ins behave: readiness, delays, consent, ids. Read from
+// How the SDK stand-ins behave: readiness, delays, consent, ids. Read once from
 // sdk_settings.json in the data folder when it exists (members left out keep
-// these defaults); tests set them directly.
+// these defaults, a member of the wrong type keeps its default with a warning
+// naming it); tests set them directly.
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +47,13 @@ struct SdkSettings {
         std::string id = "38400000-8cf0-11bd-b23e-10b96e40000d";
         std::string error; ///< non-empty: reading the id throws this text
     } advertisingId;
+    /// The ad SDK's consent dialog: whether consent applies, and how soon it says so.
+    struct ConsentDialog {
+        std::string state = "DoesNotApply"; ///< Unknown, Applies, DoesNotApply
+        int initDelayMs = 0;
+        /// false: the SDK never reports back (no network at the first start).
+        bool initializes = true;
+    } consentDialog;
     /// The simulated ad network and its pre-bid partner.
     struct Ads {
         double fillRate = 0.9;           ///< share of loads that get an ad

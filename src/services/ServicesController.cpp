@@ -163,9 +163,13 @@ engine::HttpClient& ServicesController::Http() {
 }
 Sdk::IConsentDialogSdk& ServicesController::ConsentDialogSdk() {
     if (!m_ConsentDialog)
-        m_ConsentDialog = std::make_unique<Sdk::ConsentDialogStandIn>(
-            Sdk::ConsentDialogStandIn::Load(engine::Application::persistentDataPath));
+        m_ConsentDialog = std::make_unique<Sdk::ConsentDialogStandIn>(SdkSettingsOfRun().consentDialog);
     return *m_ConsentDialog;
+}
+const Sdk::SdkSettings& ServicesController::SdkSettingsOfRun() {
+    // The consent gate asks before the vendors start: both read the one file once.
+    if (!m_SdkSettings) m_SdkSettings = Sdk::SdkSettings::Load(engine::Application::persistentDataPath);
+    return *m_SdkSettings;
 }
 ServiceData& ServicesController::GetServiceData() {
     Init();
@@ -190,8 +194,7 @@ void ServicesController::SetPlayerConsent(bool accepted) {
 void ServicesController::InitBindingInjection() {
     if (!config) config = ServicesConfig::Load();
     config->RegisterSecrets();
-    m_Sdk = std::make_unique<Sdk::Vendors>(Sdk::SdkSettings::Load(engine::Application::persistentDataPath),
-                                           engine::Application::persistentDataPath);
+    m_Sdk = std::make_unique<Sdk::Vendors>(SdkSettingsOfRun(), engine::Application::persistentDataPath);
 
     m_Time = std::make_unique<TimeModule>();
     m_DataNormal = std::make_unique<PrefsModule>(Json());

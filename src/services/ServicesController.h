@@ -19,6 +19,7 @@
 #include "data/IDataStores.h"
 #include "services/DataUseConsent.h"
 #include "services/ServicesConfig.h"
+#include "sdk/SdkSettings.h"
 
 #include "engine/core/Behaviour.h"
 
@@ -198,6 +199,7 @@ public:
     static std::string LogFilePath();
 
 private:
+    const Sdk::SdkSettings& SdkSettingsOfRun();
     void InitBindingInjection();
     void InitMilestoneAd();
     void InitAnalyticAndSetupAbTest();
@@ -268,6 +270,7 @@ private:
     std::unique_ptr<Sdk::IConsentDialogSdk> m_ConsentDialog;
     // Last, so it goes first: its worker stops before anything it calls back is freed.
     std::unique_ptr<Sdk::Vendors> m_Sdk;
+    std::optional<Sdk::SdkSettings> m_SdkSettings;
 };
 
 } // namespace Kelvo

@@ -1,5 +1,7 @@
 #include "services/UserLocationIP.h"
 
+#include "engine/core/JsonReader.h"
+
 #include "services/ServiceUrl.h"
 
 #include "engine/core/Application.h"
@@ -87,16 +89,20 @@ const char* const UserLocationIP::COUNTRY_REGION_DB = R"JSON(
 UserLocationIP::UserLocationIP(engine::Behaviour*, const IJsonService* json, std::string requestUrl)
     : m_Jsoner(json), m_RequestUrl(std::move(requestUrl)) {
     // Ordered: a plain map would sort "europe" before "gdpr" and change answers.
-    const auto root = nlohmann::ordered_json::parse(COUNTRY_REGION_DB, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::Log::Error("The region table is not JSON; no region is known");
+    engine::JsonResult<nlohmann::ordered_json> root = engine::ParseJson(COUNTRY_REGION_DB);
+    if (!root || !root.value->is_object()) {
+        engine::Log::Error("The region table is not a JSON object; no region is known");
         return;
     }
-    for (const auto& [region, countries] : root.items()) {
+    for (const auto& [region, countries] : root.value->items()) {
         Region r{region, {}};
         if (countries.is_object())
-            for (const auto& [code, name] : countries.items())
-                r.second.emplace_back(code, name.is_string() ? name.get<std::string>() : std::string());
+            for (const auto& [code, name] : countries.items()) {
+                std::string country;
+                if (auto error = engine::TryReadJson([&] { engine::ReadJson(name, country); }))
+                    engine::Log::Error("The region table: " + error->Within(code).Within(region).Message());
+                r.second.emplace_back(code, std::move(country));
+            }
         m_RegionDB.push_back(std::move(r));
     }
 }
@@ -118,18 +124,20 @@ std::string UserLocationIP::GetRegion() const { return RegionOf(m_Info.countryCo
 bool UserLocationIP::IsRegionGDPR() const { return engine::Application::isEditor || GetRegion() == "gdpr"; }
 
 std::optional<CountryInfoIP> UserLocationIP::ParseInfo(const std::string& body) {
-    const auto j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    engine::JsonResult<nlohmann::ordered_json> j = engine::ParseJson(body);
+    if (!j || !j.value->is_object()) return std::nullopt;
     CountryInfoIP info;
     const std::pair<const char*, std::string*> fields[] = {{"ipAddress", &info.ipAddress},
                                                            {"countryCode", &info.countryCode},
                                                            {"countryName", &info.countryName},
                                                            {"region", &info.region}};
+    // null stands for an answer the service does not know; any other kind refuses the answer.
+    const engine::JsonObject answer(*j.value);
     for (const auto& [name, out] : fields) {
-        auto it = j.find(name);
-        if (it == j.end() || it->is_null()) continue;
-        if (!it->is_string()) return std::nullopt;
-        *out = it->get<std::string>();
+        const char* member = name;
+        std::optional<std::string> value;
+        if (engine::TryReadJson([&] { answer.Optional(member, value); })) return std::nullopt;
+        if (value) *out = std::move(*value);
     }
     if (info.countryCode.empty()) return std::nullopt;
     return info;

@@ -1,6 +1,6 @@
 #include "ssp/ListLevelConfigSSP.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -55,11 +55,11 @@ std::shared_ptr<ListLevelConfigSSP> ListLevelConfigSSP::FromJson(const nlohmann:
         engine::Log::Errorf("{}: no \"levelConfigs\" list", fileName);
         return list;
     }
-    constexpr JsonRange<int> WITHIN_REASON{-1'000'000, 1'000'000};
+    constexpr engine::JsonRange<int> WITHIN_REASON{-1'000'000, 1'000'000};
     for (size_t i = 0; i < rows->size(); ++i) {
         LevelConfig row;
-        if (auto problem = TryReadJson([&] {
-                const JsonObject j((*rows)[i]);
+        if (auto problem = engine::TryReadJson([&] {
+                const engine::JsonObject j((*rows)[i]);
                 j.Required("level", row.level, WITHIN_REASON);
                 j.Required("numberRow", row.numberRow, WITHIN_REASON);
                 j.Required("numberScrew", row.numberScrew, WITHIN_REASON);
@@ -79,7 +79,7 @@ std::shared_ptr<ListLevelConfigSSP> ListLevelConfigSSP::Load(const std::string& 
         engine::Log::Errorf("{}: missing under {}; no screw-sort rows", path, engine::Resources::root());
         return std::make_shared<ListLevelConfigSSP>();
     }
-    JsonResult<nlohmann::ordered_json> root = ParseJson(*text);
+    engine::JsonResult<nlohmann::ordered_json> root = engine::ParseJson(*text);
     if (!root) {
         engine::Log::Errorf("{}: {}; no screw-sort rows", path, root.error.detail);
         return std::make_shared<ListLevelConfigSSP>();

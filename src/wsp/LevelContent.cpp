@@ -2,7 +2,7 @@
 
 #include "wsp/ListCustomLevel.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -64,7 +64,7 @@ struct EntryProblem {
 /// integer, not string"). Nothing when the entry reads.
 std::optional<std::string> ProblemOf(const std::function<void()>& read) {
     try {
-        if (auto error = TryReadJson(read)) return error->member.empty() ? error->detail : error->Message();
+        if (auto error = engine::TryReadJson(read)) return error->member.empty() ? error->detail : error->Message();
     } catch (const EntryProblem& p) {
         return p.what;
     }
@@ -75,23 +75,23 @@ std::optional<std::string> ProblemOf(const std::function<void()>& read) {
 template <class F> auto ReadItem(const std::string& list, size_t index, F&& read) {
     try {
         return read();
-    } catch (const JsonReadError& e) {
+    } catch (const engine::JsonReadError& e) {
         throw e.Within(fmt::format("{}[{}]", list, index));
     } catch (const EntryProblem& p) {
         throw EntryProblem{fmt::format("{}[{}] {}", list, index, p.what)};
     }
 }
 
-constexpr JsonRange<float> PLACE{-1e4f, 1e4f};
+constexpr engine::JsonRange<float> PLACE{-1e4f, 1e4f};
 
 CustomTubeDesc ReadTube(const Json& j, int capacity) {
-    const JsonObject object(j);
+    const engine::JsonObject object(j);
     CustomTubeDesc t;
     std::vector<float> position;
     if (object.Optional("position", position)) {
-        if (position.size() != 2) object.Fail("position", JsonProblem::Invalid, "should be [x, y]");
+        if (position.size() != 2) object.Fail("position", engine::JsonProblem::Invalid, "should be [x, y]");
         for (float v : position)
-            if (v < PLACE.min || v > PLACE.max) object.Fail("position", JsonProblem::OutOfRange, "is out of range");
+            if (v < PLACE.min || v > PLACE.max) object.Fail("position", engine::JsonProblem::OutOfRange, "is out of range");
         t.position = {position[0], position[1]};
     }
     object.Optional("rotation", t.rotation, PLACE);
@@ -107,7 +107,7 @@ CustomTubeDesc ReadTube(const Json& j, int capacity) {
 }
 
 CustomLevelDesc ReadCustomLevel(const Json& j, const LevelContentLimits& limits) {
-    const JsonObject object(j);
+    const engine::JsonObject object(j);
     CustomLevelDesc d;
     object.Optional("isBlindMode", d.isBlindMode);
     object.Optional("useDataBalls", d.useDataBalls);
@@ -144,7 +144,7 @@ std::optional<Json> ReadFile(const std::string& path, const char* whatIsLost) {
         engine::Log::Errorf("{}: missing under {}; {}", path, engine::Resources::root(), whatIsLost);
         return std::nullopt;
     }
-    JsonResult<Json> root = ParseJson(*text);
+    engine::JsonResult<Json> root = engine::ParseJson(*text);
     if (!root || !root.value->is_object()) {
         engine::Log::Errorf("{}: not a JSON object; {}", path, whatIsLost);
         return std::nullopt;
@@ -168,7 +168,7 @@ void LevelContent::ReadCustomLevels(const Json& root, const std::string& fileNam
             const Json& j = (*list)[i];
             CustomLevelDesc d;
             auto problem = ProblemOf([&] {
-                const JsonObject object(j);
+                const engine::JsonObject object(j);
                 object.Optional("id", d.id);
                 if (d.id.empty()) throw EntryProblem{"has no \"id\""};
                 if (FindCustomLevel(d.id)) throw EntryProblem{"repeats an id used before"};
@@ -190,7 +190,7 @@ void LevelContent::ReadCustomLevels(const Json& root, const std::string& fileNam
         for (size_t i = 0; i < list->size(); ++i) {
             std::string id;
             auto problem = ProblemOf([&] {
-                JsonObject((*list)[i]).Required("customLevel", id);
+                engine::JsonObject((*list)[i]).Required("customLevel", id);
                 if (!FindCustomLevel(id)) throw EntryProblem{fmt::format("names \"{}\", which is not loaded", id)};
             });
             if (problem)
@@ -207,7 +207,7 @@ void LevelContent::ReadLevels(const Json& root, const std::string& fileName, con
     if (root.contains("levelTutorial")) {
         LevelData tutorial;
         auto problem = ProblemOf([&] {
-            JsonObject(root).Required("levelTutorial", tutorial);
+            engine::JsonObject(root).Required("levelTutorial", tutorial);
             if (std::string p = FindLevelDataProblem(tutorial, limits); !p.empty())
                 throw EntryProblem{"levelTutorial " + p};
         });
@@ -231,14 +231,14 @@ void LevelContent::ReadLevels(const Json& root, const std::string& fileName, con
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& j = (*list)[i];
         OverrideDesc o;
-        if (ProblemOf([&] { JsonObject(j).Required("level", o.level, JsonRange<int>{1, 1'000'000'000}); })) {
+        if (ProblemOf([&] { engine::JsonObject(j).Required("level", o.level, engine::JsonRange<int>{1, 1'000'000'000}); })) {
             engine::Log::Errorf("{}: listCustomLevel[{}] has no level number of 1 or more; the entry is left out",
                                 fileName, i);
             continue;
         }
         byLevel[o.level].push_back(i);
         auto problem = ProblemOf([&] {
-            const JsonObject object(j);
+            const engine::JsonObject object(j);
             if (object.Has("customLevel")) {
                 const std::string id = object.Get<std::string>("customLevel");
                 const CustomLevelDesc* custom = FindCustomLevel(id);

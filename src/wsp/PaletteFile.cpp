@@ -1,6 +1,6 @@
 #include "wsp/PaletteFile.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
 
 #include <fmt/format.h>
@@ -38,8 +38,8 @@ std::optional<std::vector<PaletteFileEntry>> PaletteFile::FromJson(const nlohman
     for (size_t i = 0; i < list->size(); ++i) {
         const std::string entry = fmt::format("ballColors[{}]", i);
         std::string n, hex;
-        if (auto problem = TryReadJson([&] {
-                const JsonObject e((*list)[i]);
+        if (auto problem = engine::TryReadJson([&] {
+                const engine::JsonObject e((*list)[i]);
                 e.Optional("name", n);
                 e.Optional("hex", hex);
             })) {
@@ -74,7 +74,7 @@ std::optional<std::vector<PaletteFileEntry>> PaletteFile::Load(const std::string
         error = fmt::format("{}: missing under {}", path, engine::Resources::root());
         return std::nullopt;
     }
-    JsonResult<nlohmann::ordered_json> root = ParseJson(*text);
+    engine::JsonResult<nlohmann::ordered_json> root = engine::ParseJson(*text);
     if (!root) {
         error = fmt::format("{}: {}", path, root.error.detail);
         return std::nullopt;

@@ -2,7 +2,7 @@
 #include "analytics/AdjustAnalyticEventConfig.h"
 #include "analytics/ServiceData.h"
 #include "services/IAdsService.h"
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include "support/LogCapture.h"
 
@@ -124,7 +124,7 @@ TEST(RevMilestone, AnIntakeTheSumsCannotCountIsRefusedAndTheRecordStillReads) {
         for (const auto& t : log.Texts()) said |= t.rfind("Ad revenue refused", 0) == 0;
         EXPECT_TRUE(said);
         const nlohmann::ordered_json stored = r.data;
-        EXPECT_TRUE(ParseJsonAs<ServiceData>(stored.dump())) << stored.dump();
+        EXPECT_TRUE(engine::ParseJsonAs<ServiceData>(stored.dump())) << stored.dump();
     }
 }
 

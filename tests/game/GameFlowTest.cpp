@@ -325,7 +325,8 @@ TEST_F(GameFlow, TheSkinsFollowTheSwitches) {
     };
     for (const Case c : {Case{false, 0, false, false, "Game-Skin-1"}, Case{true, 2, true, true, "Game-Skin-2"},
                          Case{true, 3, false, false, "Game-Skin-3"}, Case{false, 0, true, false, "Game-Skin-4"},
-                         Case{false, 0, true, true, "Game-Skin-5"}}) {
+                         Case{false, 0, true, true, "Game-Skin-5"}, Case{false, 0, false, true, "Game-Skin-1"},
+                         Case{true, 3, true, true, "Game-Skin-3"}}) {
         Game g;
         g.isReskinVallor = c.reskin;
         g.versionReskinVallor = c.version;

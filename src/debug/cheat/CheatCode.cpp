@@ -1,5 +1,7 @@
 #include "debug/cheat/CheatCode.h"
 
+#include "engine/core/JsonReader.h"
+
 #include "analytics/EventCountModule.h"
 #include "analytics/ServiceData.h"
 #include "core/ModuleController.h"
@@ -322,18 +324,12 @@ void CheatCode::OnPointerReleased(engine::Vector2 screen, int width, int height)
 
 void CheatCode::CheckPrebuildData(const std::optional<std::string>& prebuildData, const std::string& advertisingId) {
     if (IS_EDITOR_BUILD || !prebuildData) return;
-    std::vector<std::string> ids;
-    try {
-        const auto json = nlohmann::json::parse(*prebuildData);
-        if (!json.is_array()) throw std::runtime_error("not an array");
-        for (const auto& item : json) {
-            if (!item.is_string()) throw std::runtime_error("an entry is not a string");
-            ids.push_back(item.get<std::string>());
-        }
-    } catch (const std::exception& e) {
-        engine::Log::Warningf("{} cannot be read ({}); taken as missing", PREBUILD_DATA, e.what());
+    engine::JsonResult<std::vector<std::string>> read = engine::ParseJsonAs<std::vector<std::string>>(*prebuildData);
+    if (!read) {
+        engine::Log::Warningf("{} cannot be read ({}); taken as missing", PREBUILD_DATA, read.error.Message());
         return;
     }
+    const std::vector<std::string>& ids = *read.value;
     // An empty or all-zero id is what a device without one reports: it would match them all.
     auto isRealId = [](const std::string& id) {
         return std::any_of(id.begin(), id.end(), [](char c) { return c != '0' && c != '-' && c != ' '; });

@@ -1,5 +1,7 @@
 #include "debug/tools/EditorHelper.h"
 
+#include "engine/core/JsonReader.h"
+
 #include "core/Secrets.h"
 #include "data/BuildSettings.h"
 
@@ -36,15 +38,16 @@ std::optional<SheetRelaySettings> EditorHelper::LoadRelaySettings(const std::str
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail<SheetRelaySettings>(error, "the settings file " + file + " cannot be read");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    engine::JsonResult<nlohmann::ordered_json> json = engine::ParseJson(text);
+    if (!json || !json.value->is_object())
         return Fail<SheetRelaySettings>(error, "the settings file " + file + " is not a JSON object");
+    const engine::JsonObject members(*json.value);
     SheetRelaySettings settings;
     for (auto [name, target] : {std::pair{"sheetRelayUrl", &settings.url}, std::pair{"sheetRelayToken", &settings.token}}) {
-        auto it = json.find(name);
-        if (it == json.end() || !it->is_string() || it->get<std::string>().empty())
+        const char* member = name;
+        std::string* out = target;
+        if (engine::TryReadJson([&] { members.Required(member, *out); }) || out->empty())
             return Fail<SheetRelaySettings>(error, std::string("the settings file lacks \"") + name + "\"");
-        *target = it->get<std::string>();
     }
     Secrets::Register(settings.token);
     if (!IsHttpsUrl(settings.url))

@@ -1,6 +1,6 @@
 #include "wsp/gen/LevelData.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,7 @@ void to_json(Json& j, const TubeData& tube) {
 }
 
 void from_json(const Json& j, TubeData& tube) {
-    const JsonObject object(j);
+    const engine::JsonObject object(j);
     object.OptionalList("liquids", tube.liquids);
     object.Optional("tubeSize", tube.tubeSize);
 }
@@ -29,7 +29,7 @@ void to_json(Json& j, const LevelData& level) {
 }
 
 void from_json(const Json& j, LevelData& level) {
-    const JsonObject object(j);
+    const engine::JsonObject object(j);
     object.Optional("numberTube", level.numberTube);
     object.OptionalList("tubes", level.tubes);
 }

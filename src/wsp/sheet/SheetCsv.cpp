@@ -1,5 +1,7 @@
 #include "wsp/sheet/SheetCsv.h"
 
+#include "engine/core/JsonReader.h"
+
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -89,8 +91,9 @@ std::optional<SheetRows> SheetCsv::Parse(std::string_view text, std::string* err
 }
 
 std::optional<SheetRows> SheetCsv::ParseJsonArray(std::string_view text, std::string* error) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_array()) return Fail(error, "the answer is not a JSON array of rows");
+    engine::JsonResult<nlohmann::ordered_json> parsed = engine::ParseJson(text);
+    if (!parsed || !parsed.value->is_array()) return Fail(error, "the answer is not a JSON array of rows");
+    const nlohmann::ordered_json& json = *parsed.value;
     SheetRows rows;
     for (size_t r = 0; r < json.size(); ++r) {
         const auto& jr = json[r];

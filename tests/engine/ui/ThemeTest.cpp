@@ -56,6 +56,12 @@ TEST(UiTheme, EachBrokenEntryIsOneLineNamingTheFileAndEntry) {
         {"an opacity that is not hex", R"({"palette": {"blue": "#0000FF"}, "styles": {"A": {"shadow": {"color": "@blue/XY"}}}})",
          "A shadow.color"},
         {"a palette entry that is not a colour", R"({"palette": {"blue": "blue"}})", "palette blue"},
+        {"a radius of the wrong kind, inherited too", R"({"styles": {"A": {"radius": true}, "B": {"base": "A"}}})",
+         "styles.A.radius should be a number, not boolean"},
+        {"a radius naming no radius of the theme", R"({"radii": {"small": 8}, "styles": {"A": {"radius": "big"}}})",
+         "styles.A.radius 'big'"},
+        {"a font size that is not a number", R"({"fontSizes": {"title": "large"}})", "fontSizes.title should be a number"},
+        {"a shadow offset of one number", R"({"styles": {"A": {"shadow": {"offset": [3]}}}})", "A.shadow.offset"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,7 +4,6 @@
 #include "support/TestWorld.h"
 
 #include "ui/backgrounds/BackgroundGroup.h"
-#include "ui/backgrounds/SkinScene.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -198,26 +197,6 @@ TEST(ShippedBackgrounds, EightDistinctFullSizePicturesLoadByName) {
         looks.insert(print);
     }
     EXPECT_EQ(looks.size(), group->bgConfigs.size()) << "every picture is a different one";
-}
-
-TEST(SkinScene, TheFirstRuleThatHoldsPicksTheScene) {
-    struct Case {
-        bool reskin;
-        int version;
-        bool shop, companion;
-        const char* scene;
-    } cases[] = {
-        {true, 3, true, true, "Game-Skin-3"},  {true, 2, false, false, "Game-Skin-2"}, {false, 3, true, true, "Game-Skin-5"},
-        {false, 0, true, false, "Game-Skin-4"}, {false, 0, false, true, "Game-Skin-1"},
-    };
-    for (const auto& c : cases) {
-        Game g;
-        g.isReskinVallor = c.reskin;
-        g.versionReskinVallor = c.version;
-        g.isHaveShop = c.shop;
-        g.isHaveCompanion = c.companion;
-        EXPECT_EQ(SkinSceneName(g), c.scene);
-    }
 }
 
 TEST(ListBackgroundConfig, ShopOrderFromSheetRowsAndNoDownloadInTheGame) {

@@ -1,6 +1,6 @@
 #include "wsp/gen/LevelData.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +67,7 @@ TEST(LevelData, WrongTypedMembersFailNamingTheMember) {
         try {
             Json::parse(c.json).get_to(level);
             ADD_FAILURE() << "read succeeded";
-        } catch (const Kelvo::JsonReadError& e) {
+        } catch (const engine::JsonReadError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }

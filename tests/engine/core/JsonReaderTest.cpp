@@ -1,4 +1,4 @@
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace Kelvo;
+using namespace engine;
 using Json = nlohmann::ordered_json;
 
 namespace {

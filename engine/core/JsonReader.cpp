@@ -1,8 +1,8 @@
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 
 #include <cstdio>
 
-namespace Kelvo {
+namespace engine {
 
 const char* ToString(JsonProblem problem) {
     switch (problem) {
@@ -112,4 +112,4 @@ JsonResult<nlohmann::ordered_json> ParseJson(std::string_view text) {
     }
 }
 
-} // namespace Kelvo
+} // namespace engine

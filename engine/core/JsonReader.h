@@ -1,6 +1,6 @@
 #pragma once
-// The one strict way the game reads JSON into its records: saves, authored
-// configuration, level data and content lists alike.
+// The one strict way JSON is read into records, for the engine's resources and
+// theme and the game's saves, configuration, level data and content lists alike.
 //
 // A value must have the kind its member has (an integer for an int, text for a
 // string; 7.9 and "7" are not ints), numbers must fit the member, and a failure
@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace Kelvo {
+namespace engine {
 
 enum class JsonProblem {
     NotJson,    ///< the text does not parse
@@ -259,4 +259,4 @@ template <class T> JsonResult<T> ParseJsonAs(std::string_view text, T start = T{
     return ReadJsonAs<T>(*tree.value, std::move(start));
 }
 
-} // namespace Kelvo
+} // namespace engine
