@@ -26,7 +26,7 @@ struct LevelData {
 };
 
 // Members are written in declaration order. Reading is the strict reader's
-// (core/JsonReader.h): absent members stay as they were, unknown ones are
+// (engine/core/JsonReader.h): absent members stay as they were, unknown ones are
 // ignored, null for a list is an empty list, and a member of the wrong kind or an
 // integer that does not fit 32 bits throws engine::JsonReadError naming the member
 // ("tubes[2].liquids[0] should be an integer, not string").
