@@ -1,6 +1,8 @@
-// The ads façade: when an interstitial may show, how a rewarded ad reaches its
-// caller, banners. Callers never talk to the ad back-end themselves.
+// The controller's side of the ads: the façade's names forward to AdsFacade,
+// and the ad network's start and background loading.
 #include "services/ServicesController.h"
+
+#include "services/AdsFacade.h"
 
 #include "analytics/ServiceData.h"
 #include "core/EventController.h"
@@ -14,11 +16,6 @@
 
 namespace Kelvo {
 namespace {
-void Run(const std::function<void()>& f) {
-    if (f) f();
-}
-float Now() { return static_cast<float>(engine::Time::realtimeSinceStartup); }
-
 // The record's revenue intake, in whichever form the record offers it; without
 // one the amount is only logged.
 template <class Record> void FeedAdRevenue(Record& record, AdsEnum kind, float revenue) {
@@ -32,10 +29,7 @@ template <class Record> void FeedAdRevenue(Record& record, AdsEnum kind, float r
 }
 } // namespace
 
-bool ServicesController::IsCanShowFullAds() {
-    IAdsService* ads = Ads();
-    return ads && ads->IsLoaded(AdsEnum::INTERSTITIAL);
-}
+bool ServicesController::IsCanShowFullAds() { return m_AdsFacade.IsCanShowFullAds(); }
 
 void ServicesController::ShowFullAds(const std::string& position, std::function<void()> closeCallback) {
     ShowFullAds(std::move(closeCallback), nullptr, nullptr, position);
@@ -43,31 +37,11 @@ void ServicesController::ShowFullAds(const std::string& position, std::function<
 
 void ServicesController::ShowFullAds(std::function<void()> closeCallback, std::function<void()> canShowCallback,
                                      std::function<void()> cantShowCallback, const std::string& position) {
-    IAdsService* ads = Ads();
-    if (IsConfigNoAds() || GetServiceData().isNoAds || !ads) {
-        engine::Log::Info("show full ads");
-        Run(closeCallback);
-        return;
-    }
-    ads->Show(AdsEnum::INTERSTITIAL, [this, close = std::move(closeCallback), canShow = std::move(canShowCallback),
-                                      cantShow = std::move(cantShowCallback), position](const AdsEventArgs& result) {
-        if (result.isSuccess()) {
-            PushEvent("show_full_ad", position, 1, std::nullopt);
-            lastFullAdsTime = Now();
-            const int shown = GetEventCount("show_full_ad");
-            if (shown >= 1 && shown <= 99)
-                EventController::RaiseEvent(EventList::Service::PUSH_SHOW_INTER, EventParam({}, static_cast<int64_t>(shown)));
-            Run(canShow);
-        } else {
-            Run(cantShow);
-        }
-        Run(close);
-    });
+    m_AdsFacade.ShowFullAds(std::move(closeCallback), std::move(canShowCallback), std::move(cantShowCallback), position);
 }
 
 bool ServicesController::IsCanShowFullAdsWithTime(float timeCondition) {
-    if (lastFullAdsTime < 0) return IsCanShowFullAds();
-    return timeCondition <= Now() - lastFullAdsTime && IsCanShowFullAds();
+    return m_AdsFacade.IsCanShowFullAdsWithTime(timeCondition);
 }
 
 void ServicesController::ShowFullAdsWithTime(float timeCondition, const std::string& position,
@@ -77,57 +51,15 @@ void ServicesController::ShowFullAdsWithTime(float timeCondition, const std::str
 
 bool ServicesController::ShowFullAdsWithTime(float timeCondition, std::function<void()> closeCallback,
                                              std::function<void()> canShowCallback, const std::string& position) {
-    const bool noAds = IsConfigNoAds() || GetServiceData().isNoAds;
-    if (!noAds && (lastFullAdsTime < 0 || timeCondition <= Now() - lastFullAdsTime)) {
-        ShowFullAds(std::move(closeCallback), std::move(canShowCallback), nullptr, position);
-        return true;
-    }
-    Run(closeCallback);
-    return false;
+    return m_AdsFacade.ShowFullAdsWithTime(timeCondition, std::move(closeCallback), std::move(canShowCallback), position);
 }
 
 void ServicesController::ShowRewardAds(std::function<void()> closeCallback, std::function<void()> skipCallback,
                                        bool isResetInterCD) {
-    ServiceData& data = GetServiceData();
-    if (engine::Application::isEditor || IsConfigNoAds() || data.isNoAdsReward) {
-        Run(closeCallback);
-        return;
-    }
-    if (!IsRewardLoaded()) {
-        Run(showAdsNotReady);
-        return;
-    }
-    engine::Log::Info("Show reward ads");
-    IAdsService* ads = Ads();
-    if (ads && ads->IsLoaded(AdsEnum::REWARD)) {
-        ads->Show(AdsEnum::REWARD, [this, close = std::move(closeCallback), skip = std::move(skipCallback),
-                                    isResetInterCD](const AdsEventArgs& result) {
-            if (result.isSuccess()) {
-                if (isResetInterCD) lastFullAdsTime = Now();
-                PushEvent("show_reward_ad", std::string(), 1, std::nullopt);
-                const int shown = GetEventCount("show_reward_ad");
-                // Below 100 the milestone is 10, so every fifth rewarded ad is reported.
-                if (shown >= 1 && shown <= 99 && shown % 5 == 0)
-                    PushEvent("reward_" + std::to_string(shown), std::string(), 1, std::nullopt);
-            }
-            if (result.isSuccess() && !result.isSkip())
-                Run(close);
-            else
-                Run(skip);
-        });
-        return;
-    }
-    if (data.isInterFallbackForReward)
-        ShowFullAds(nullptr, std::move(closeCallback), std::move(skipCallback), std::string());
-    else
-        Run(skipCallback);
+    m_AdsFacade.ShowRewardAds(std::move(closeCallback), std::move(skipCallback), isResetInterCD);
 }
 
-bool ServicesController::IsRewardLoaded() {
-    if (engine::Application::isEditor) return m_IsRewardLoaded;
-    IAdsService* ads = Ads();
-    return ads && ads->IsLoaded(AdsEnum::REWARD);
-}
+bool ServicesController::IsRewardLoaded() { return m_AdsFacade.IsRewardLoaded(); }
 
 bool ServicesController::IsConfigNoAds() {
     Init();
@@ -142,14 +74,23 @@ void ServicesController::ActiveNoAds(bool isActive) {
 }
 
 void ServicesController::SetActiveBanner(AdsEnum bannerType, bool isActive) {
-    if (isActive && GetServiceData().isNoAds) return;
-    IAdsService* ads = Ads();
-    if (!ads) return;
-    if (isActive) ads->Show(bannerType, nullptr);
-    else ads->Hide(bannerType);
+    m_AdsFacade.SetActiveBanner(bannerType, isActive);
 }
 
-void ServicesController::ResetTimeShowFullAds() { lastFullAdsTime = Now(); }
+void ServicesController::ResetTimeShowFullAds() { m_AdsFacade.ResetTimeShowFullAds(); }
+
+AdsFacade ServicesController::MakeAdsFacade() {
+    AdsFacade::Services services{
+        [this] { return Ads(); },
+        [this]() -> ServiceData& { return GetServiceData(); },
+        [this] { return IsConfigNoAds(); },
+        [this](const std::string& eventName, const std::string& position) {
+            PushEvent(eventName, position, 1, std::nullopt);
+        },
+        [this](const std::string& eventName) { return GetEventCount(eventName); },
+    };
+    return AdsFacade(std::move(services), {lastFullAdsTime, m_IsRewardLoaded, showAdsNotReady});
+}
 
 // ---- the ad network's start and the background loading
 

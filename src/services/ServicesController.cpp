@@ -30,6 +30,7 @@
 #include "services/IAdsService.h"
 #include "sdk/ConsentDialogStandIn.h"
 #include "services/ApplovinModule.h"
+#include "services/ConsentFormChain.h"
 #include "services/DataUseConsent.h"
 #include "services/IConsentService.h"
 #include "services/ServicesRunOptions.h"
@@ -213,11 +214,12 @@ void ServicesController::InitBindingInjection() {
                             PushEvent(name, std::string(), value, std::move(param));
                         });
     InitMilestoneAd();
+    m_Analytics.Bind(*m_EventCount, *m_Retention, *m_ServiceData);
     Pool::Set<ServiceData>(m_ServiceData);
 }
 
 void ServicesController::InitMilestoneAd() {
-    if (config->adjustEventConfig) m_DictListMilestoneAd = config->adjustEventConfig->GetListMilestone();
+    if (config->adjustEventConfig) m_Analytics.SetMilestones(config->adjustEventConfig->GetListMilestone());
 }
 
 // ---- lifecycle ----
@@ -282,6 +284,7 @@ void ServicesController::InitServices() {
     Init();
     if (isInitAllServices) return;
     isInitAllServices = true;
+    m_Analytics.Open();
 
     m_IsNewInstall = DataNormal().GetBool(SERVICE_FIRST_TIME, true);
     if (m_IsNewInstall) DataNormal().SetBool(SERVICE_FIRST_TIME, false);
@@ -299,13 +302,13 @@ void ServicesController::InitServices() {
     m_Score = std::make_unique<ScoreModule>(*m_DataSecure, *m_LeaderBoard);
     m_ABTest = std::make_unique<AnalyticABTestModule>(*m_DataNormal, config->abTestConfigs);
 
-    m_ListAnalytics.push_back(std::make_unique<AnalyticEventMock>());
-    m_ListAnalytics.push_back(std::make_unique<FBAnalyticEvent>(m_Sdk->facebook));
+    m_Analytics.AddSink(std::make_unique<AnalyticEventMock>());
+    m_Analytics.AddSink(std::make_unique<FBAnalyticEvent>(m_Sdk->facebook));
     std::vector<std::string> ignore;
     if (config->adjustEventConfig) ignore = config->adjustEventConfig->GetListIgnoreFirebase();
     auto firebase = std::make_unique<FirebaseAnalyticModule>(m_Sdk->firebase, *m_SetUpFirebase, std::move(ignore));
     m_FirebaseAnalytic = firebase.get();
-    m_ListAnalytics.push_back(std::move(firebase));
+    m_Analytics.AddSink(std::move(firebase));
 
     engine::Log::WarningDetail("Firebase Analytic SDK Version: " + config->firebaseSDKVersion);
     m_DataRemote = m_DataNormal.get();
@@ -316,18 +319,16 @@ void ServicesController::InitServices() {
         adjust->SetListEventRev(config->adjustEventConfig->GetListAdjustRev());
     }
     m_AdjustAnalytic = adjust.get();
-    m_ListAnalytics.push_back(std::move(adjust));
+    m_Analytics.AddSink(std::move(adjust));
 
     RequestCMP();
     InitAnalyticAndSetupAbTest();
 
-    auto early = std::move(m_EarlyPushes);
-    m_EarlyPushes.clear();
-    for (auto& e : early) PushEvent(e.eventName, e.position, e.value, std::move(e.param));
+    m_Analytics.ReplayEarlyPushes();
 }
 
 void ServicesController::InitAnalyticAndSetupAbTest() {
-    for (auto& sink : m_ListAnalytics) sink->Init();
+    m_Analytics.InitSinks();
     config->SetActiveAbByVersion();
     for (const ABTestConfig& test : config->abTestConfigs) SetUpAbTest(&test, m_IsNewInstall);
 }
@@ -437,64 +438,13 @@ void ServicesController::RequestCMP() {
     if (engine::Application::isEditor) return;
     const std::string testId = engine::PlayerPrefs::GetString(CMP_DEVICE_HASHED_ID, "");
     engine::Log::WarningDetail("CMP Test Id:" + (IsBlank(testId) ? testId : Secrets::Mask(testId)));
-    Sdk::ConsentRequestParameters request;
-    request.tagForUnderAgeOfConsent = false;
-    if (!IsBlank(testId)) {
-        engine::Log::WarningDetail("Enable CMP Test");
-        request.debugGeography = Sdk::DebugGeography::EEA;
-        request.testDeviceHashedIds = {testId};
-    }
+    m_ConsentForm = std::make_unique<ConsentFormChain>(Vendors().consent);
     m_CheckConsentStatus = StartRoutine(ConsentWait());
-    engine::Ref<ServicesController> self(this);
-    Vendors().consent.Update(request, [self](std::optional<std::string> error) {
-        if (ServicesController* s = self.Get()) s->OnConsentInfoUpdated(std::move(error));
-    });
-}
-
-void ServicesController::OnConsentInfoUpdated(std::optional<std::string> error) {
-    if (error) {
-        engine::Log::Error(*error);
-        m_IsCMPDontShow = true;
-        return;
-    }
-    if (Vendors().consent.IsConsentFormAvailable()) LoadForm();
-    else m_IsCMPDontShow = true;
-}
-
-void ServicesController::LoadForm() {
-    engine::Ref<ServicesController> self(this);
-    Vendors().consent.LoadForm([self](std::optional<std::string> loadError) {
-        ServicesController* s = self.Get();
-        if (!s) return;
-        if (loadError) {
-            s->m_IsCMPDontShow = true;
-            engine::Log::Error(*loadError);
-            return;
-        }
-        auto& consent = s->Vendors().consent;
-        if (consent.GetConsentStatus() == Sdk::ConsentStatus::Required) {
-            consent.ShowForm([self](std::optional<std::string> showError) {
-                ServicesController* c = self.Get();
-                if (!c) return;
-                if (showError) {
-                    c->m_IsCMPDontShow = true;
-                    engine::Log::Error(*showError);
-                    return;
-                }
-                // The form's answer is the player's latest word, as one in the privacy panel is.
-                ConsentRecord::SetPlayerChoice(c->Vendors().consent.IsConsentGranted());
-            });
-        } else if (consent.GetConsentStatus() != Sdk::ConsentStatus::Obtained) {
-            // No form will be shown for this status: the start-up goes on without one.
-            s->m_IsCMPDontShow = true;
-        }
-    });
+    m_ConsentForm->Request(IsBlank(testId) ? std::string() : testId);
 }
 
 engine::Routine ServicesController::ConsentWait() {
-    co_await engine::Wait::Until([this] {
-        return m_IsCMPDontShow || Vendors().consent.GetConsentStatus() == Sdk::ConsentStatus::Obtained;
-    });
+    co_await engine::Wait::Until([this] { return m_ConsentForm->IsSettled(); });
     // The consent SDK may not tell whether consent is needed here; the region can.
     if (NeedsRegion(DataUseFactsNow())) {
         LookUpRegion();
@@ -574,36 +524,10 @@ void ServicesController::PushEvent(const std::string& eventName, float value, An
 void ServicesController::PushEvent(const std::string& eventName, const std::string& position, float value,
                                    std::optional<AnalyticParams> param) {
     Init();
-    if (!isInitAllServices) {
-        m_EarlyPushes.push_back({eventName, position, value, std::move(param)});
-        return;
-    }
-    PushCachedEvents();
-    AnalyticParams map = param ? std::move(*param) : AnalyticParams();
-    map.Set("count", int32_t{m_EventCount->IncreaseCount(eventName)});
-    map.Set("Dx", int32_t{m_Retention->CountDate()});
-    map.Set("Dy", int32_t{m_Retention->CountDay()});
-    map.Set("cumulative_revenue", m_ServiceData->revTotalAd);
-    if (!position.empty()) map.Set("position", position);
-    if (auto it = m_ServiceData->dictCustomParams.find(eventName); it != m_ServiceData->dictCustomParams.end())
-        if (it->second) {
-            const AnalyticParams custom = it->second();
-            for (const auto& [k, v] : custom.entries()) map.Set(k, v);
-        }
+    m_Analytics.Push(eventName, position, value, std::move(param));
+}
 
-    const SharedParams shared = std::make_shared<const AnalyticParams>(std::move(map));
-    for (auto& sink : m_ListAnalytics) sink->PushEvent(eventName, value, shared);
-
-    const int f = m_EventCount->GetCount("show_full_ad");
-    const int r = m_EventCount->GetCount("show_reward_ad");
-    if (eventName == "show_full_ad") {
-        CheckMilestoneAd(RevAdType::INTER, f);
-        CheckMilestoneAd(RevAdType::INTER_N_REWARD, f + r);
-    } else if (eventName == "show_reward_ad") {
-        CheckMilestoneAd(RevAdType::REWARD, r);
-        CheckMilestoneAd(RevAdType::INTER_N_REWARD, f + r);
-    }
-
+void ServicesController::AfterPush(const std::string& eventName) {
     if (!onPushEvent)
         onPushEvent = [this](const std::string& name) {
             if (name != "show_full_ad" && name != "show_reward_ad") return;
@@ -613,27 +537,10 @@ void ServicesController::PushEvent(const std::string& eventName, const std::stri
     onPushEvent(eventName);
 }
 
-void ServicesController::CheckMilestoneAd(RevAdType kind, int count) {
-    if (count <= 0) return;
-    auto it = m_DictListMilestoneAd.find(kind);
-    if (it == m_DictListMilestoneAd.end()) return;
-    const std::string prefix = ServiceData::GetPrefixEvent(kind);
-    for (int m : std::vector<int>(it->second)) {
-        if (m <= 0 || count % m != 0) continue;
-        const float value = m_ServiceData->GetValueToSumRevAd(kind, m);
-        engine::Log::Infof("{}{} valueToSum:{}", prefix, m, value);
-        engine::Log::Infof("{}{} lastRev:{}", prefix, m, m_ServiceData->GetDictMilestoneAd(kind)[m]);
-        PushEvent(prefix + std::to_string(m), std::string(), value, std::nullopt);
-        m_ServiceData->SetValueToSumRevAd(kind, m);
-    }
-}
-
-void ServicesController::PushCachedEvents() {
-    for (auto& sink : m_ListAnalytics) sink->PushCachedEvents();
-}
+void ServicesController::PushCachedEvents() { m_Analytics.PushCachedEvents(); }
 
 void ServicesController::SetUserProperty(const std::string& name, const std::string& property) {
-    for (auto& sink : m_ListAnalytics) sink->SetUserProperty(name, property);
+    m_Analytics.SetUserProperty(name, property);
 }
 
 int ServicesController::GetEventCount(const std::string& eventName) {

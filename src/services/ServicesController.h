@@ -15,6 +15,8 @@
 #include "core/IEventQuitApp.h"
 #include "core/IEventStart.h"
 #include "core/IEventUpdate.h"
+#include "services/AdsFacade.h"
+#include "services/AnalyticsPipeline.h"
 #include "services/IAdsService.h"
 #include "data/IDataStores.h"
 #include "services/DataUseConsent.h"
@@ -54,6 +56,7 @@ class ILoginService;
 class IAnalyticEvent;
 class ISetUpSdkService;
 class AdjustAnalyticModule;
+class ConsentFormChain;
 class EventCountModule;
 class RetentionModule;
 class ServiceData;
@@ -204,19 +207,19 @@ private:
     void InitMilestoneAd();
     void InitAnalyticAndSetupAbTest();
     void RaiseInitEvent(std::string_view name);
-    void OnConsentInfoUpdated(std::optional<std::string> error);
-    void LoadForm();
     void InitSDKAfterATT(bool isHaveIDFA);
     void InitAdsAfterGDPR();
     void TellSdksConsent(bool consent);
     DataUseFacts DataUseFactsNow();
     void LookUpRegion();
     // ---- ads (ServicesAds.cpp) ----
+    AdsFacade MakeAdsFacade();
     void BindAdNetwork(bool isAcceptConsent);
     void OnInitAdDone();
     engine::Routine PreloadAds();
     bool m_IsPreloading = false;
-    void CheckMilestoneAd(RevAdType kind, int count);
+    /// After every delivered event: the player's own hook, or the purchase report every tenth ad.
+    void AfterPush(const std::string& eventName);
     void OnTimeResult(bool isOk);
     void SaveLogToFile();
     engine::Routine OneSecondTick();
@@ -228,7 +231,6 @@ private:
     bool m_IsNewInstall = true;
     bool m_IsInitializing = true;
     std::vector<std::string> m_InitEvents;
-    bool m_IsCMPDontShow = false;
     /// The start-up chain has told the SDKs the player's consent; later answers are told at once.
     bool m_IsConsentTold = false;
     bool m_IsTrackingPermitted = false;
@@ -237,14 +239,6 @@ private:
     std::optional<std::string> m_PlayReviewInfo;
     std::string m_UserIDFA;
     int m_LogListener = 0;
-    std::map<RevAdType, std::vector<int>> m_DictListMilestoneAd;
-    struct EarlyPush {
-        std::string eventName, position;
-        float value;
-        std::optional<AnalyticParams> param;
-    };
-    /// Pushed before the sinks existed; replayed once they do.
-    std::vector<EarlyPush> m_EarlyPushes;
     AdsEnum bannerPos;
 
     std::unique_ptr<ITimeService> m_Time;
@@ -263,11 +257,13 @@ private:
     std::unique_ptr<ILeaderBoardService> m_LeaderBoard;
     std::unique_ptr<IScoreService> m_Score;
     std::unique_ptr<IAnalyticABTestService> m_ABTest;
-    std::vector<std::unique_ptr<IAnalyticEvent>> m_ListAnalytics;
+    AdsFacade m_AdsFacade{MakeAdsFacade()};
+    AnalyticsPipeline m_Analytics{[this](const std::string& eventName) { AfterPush(eventName); }};
     IAnalyticEvent* m_FirebaseAnalytic = nullptr;
     AdjustAnalyticModule* m_AdjustAnalytic = nullptr;
     std::unique_ptr<engine::HttpClient> m_Http;
     std::unique_ptr<Sdk::IConsentDialogSdk> m_ConsentDialog;
+    std::unique_ptr<ConsentFormChain> m_ConsentForm;
     // Last, so it goes first: its worker stops before anything it calls back is freed.
     std::unique_ptr<Sdk::Vendors> m_Sdk;
     std::optional<Sdk::SdkSettings> m_SdkSettings;
