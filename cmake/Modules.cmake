@@ -52,17 +52,17 @@ kelvo_module(kelvo_wsp_gen src/wsp/gen kelvo_core_plain)
 kelvo_module(kelvo_solver src/wsp/solver kelvo_engine_core)
 kelvo_module_part(kelvo_art_palette src/art FILES BallPalette.cpp LINKS kelvo_engine_core)
 kelvo_module(kelvo_art src/art kelvo_engine)
-kelvo_module(kelvo_gameflow src/game kelvo_data)
+kelvo_module(kelvo_gameplay src/game kelvo_data)
 # The board stands on the game flow; the game flow reaches the board only
 # through the registry, so it links nothing of it.
 kelvo_module_part(kelvo_wsp_levels src/wsp
   FILES LevelCatalogue.cpp LevelContent.cpp PaletteFile.cpp CustomLevelShuffle.cpp ListCustomLevelValidate.cpp
   LINKS kelvo_wsp_gen kelvo_data_config kelvo_art_palette)
-kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
-# Gold displays and coin paths sit on screens.
-kelvo_module(kelvo_effects src/effects kelvo_data kelvo_ui)
+kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameplay kelvo_art)
+# Gold displays and coin paths: screens use them, they know no screen.
+kelvo_module(kelvo_effects src/effects kelvo_data kelvo_engine)
 kelvo_module(kelvo_backgrounds src/ui/backgrounds kelvo_data)
-kelvo_module(kelvo_ui src/ui kelvo_gameflow kelvo_engine)
+kelvo_module(kelvo_ui src/ui kelvo_gameplay kelvo_engine)
 kelvo_module_part(kelvo_ssp_levels src/ssp FILES ListLevelConfigSSP.cpp ScrewLevelLayout.cpp LINKS kelvo_wsp_gen)
 kelvo_module(kelvo_ssp src/ssp kelvo_wsp kelvo_art)
 kelvo_module(kelvo_game_scenes src/scenes kelvo_wsp kelvo_art kelvo_effects kelvo_backgrounds kelvo_ui)
@@ -72,16 +72,16 @@ add_library(kelvo_game INTERFACE)
 target_link_libraries(kelvo_game INTERFACE kelvo_game_scenes)
 
 # The game's analytics events read the game flow's state; the scenes push them.
-kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameflow)
+kelvo_module(kelvo_trackingevent src/analytics/trackingevent kelvo_analytics kelvo_gameplay)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_trackingevent)
 # The game controllers and the group's level building: they reach both puzzles,
 # the screens, the services and the analytics events.
-kelvo_module(kelvo_game_flow src/game/flow kelvo_gameflow kelvo_wsp kelvo_ssp kelvo_ui kelvo_effects kelvo_services
+kelvo_module(kelvo_game_flow src/game/flow kelvo_gameplay kelvo_wsp kelvo_ssp kelvo_ui kelvo_effects kelvo_services
              kelvo_trackingevent)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_game_flow)
 
-# The scene's side of the ads: it sizes the screens' banner room and shows the notice.
-kelvo_module(kelvo_ads src/services/ads kelvo_services kelvo_ui kelvo_trackingevent)
+# The screens' side of the ads: it sizes the banner room and shows the notice.
+kelvo_module(kelvo_ads src/ui/ads kelvo_services kelvo_ui kelvo_trackingevent)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_ads)
 
 # The in-game screen drives both boards, the backgrounds and the ads façade.
@@ -92,17 +92,17 @@ kelvo_module(kelvo_notifications src/notifications kelvo_data)
 target_link_libraries(kelvo_game_scenes PUBLIC kelvo_notifications)
 
 # Development aids beside the game, and the sheet import that reads the sheets
-# they fetch. Downloads from sheets are compiled in only with KELVO_EDITOR_TOOLS.
+# they fetch (with the debug tools, as only they use it). Downloads from sheets are compiled in only with KELVO_EDITOR_TOOLS.
 option(KELVO_EDITOR_TOOLS "Build the authoring-editor paths (sheet downloads)" OFF)
 kelvo_module(kelvo_debug_tools src/debug/tools kelvo_game_scenes)
-kelvo_module(kelvo_sheet src/wsp/sheet kelvo_debug_tools)
+kelvo_module(kelvo_sheet src/debug/sheet kelvo_debug_tools)
 target_compile_definitions(kelvo_sheet PUBLIC KELVO_EDITOR_TOOLS=$<BOOL:${KELVO_EDITOR_TOOLS}>)
 
 # The shop: built with the rest of the UI, it pays through the coin effect.
 kelvo_module(kelvo_shop src/ui/shop kelvo_ui kelvo_effects kelvo_backgrounds kelvo_trackingevent)
 target_link_libraries(kelvo_ui PUBLIC kelvo_shop)
 
-# The popups pay gold with the coin effect and show it on gold displays (a static-library cycle).
+# The popups pay gold with the coin effect and show it on gold displays.
 target_link_libraries(kelvo_ui PUBLIC kelvo_effects)
 
 # The cheat panel, drawn with Dear ImGui; the SDL_Renderer backend ships as a source file.

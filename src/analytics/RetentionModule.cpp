@@ -1,7 +1,7 @@
 #include "analytics/RetentionModule.h"
 
 #include "data/IDataService.h"
-#include "services/ITimeServer.h"
+#include "analytics/ITimeServer.h"
 
 #include <charconv>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "analytics/ServiceData.h"
 
 #include "data/JsonMembers.h"
-#include "services/IAdsService.h"
+#include "analytics/AdsEnum.h"
 
 #include "engine/core/Log.h"
 

@@ -5,7 +5,7 @@
 #include "analytics/AdjustAnalyticEventConfig.h"
 #include "analytics/AnalyticParams.h"
 #include "analytics/RevMilestone.h"
-#include "services/ITimeServer.h"
+#include "analytics/ITimeServer.h"
 
 #include <nlohmann/json_fwd.hpp>
 

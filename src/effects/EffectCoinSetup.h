@@ -2,7 +2,7 @@
 // One screen's coin path: where its payouts burst out and the gold counter
 // the coins fly to. The screen's payouts run the scene's one coin effect
 // along this path.
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include "engine/tween/Tween.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A gold display: the player's gold, refreshed whenever a payout lands.
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 namespace engine {
 class Text;

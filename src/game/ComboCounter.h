@@ -3,7 +3,7 @@
 // a count, a shrinking bar shows the time left for the next one, and the win
 // screen turns the final count into bonus gold. Shown while the count is above 1.
 #include "core/_BaseBehaviour.h"
-#include "ui/IComboCounter.h"
+#include "game/IComboCounter.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"

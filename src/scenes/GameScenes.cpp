@@ -1,6 +1,6 @@
 #include "scenes/GameScenes.h"
 
-#include "analytics/ABTestController.h"
+#include "services/ABTestController.h"
 #include "art/BackgroundArt.h"
 #include "art/BallArt.h"
 #include "art/MarkerArt.h"
@@ -10,7 +10,7 @@
 #include "data/GameConfig.h"
 #include "services/ConsentController.h"
 #include "services/ServicesController.h"
-#include "services/ads/AdsController.h"
+#include "ui/ads/AdsController.h"
 #include "core/ModuleController.h"
 #include "debug/cheat/CheatScene.h"
 #include "core/StaticObjectsContainer.h"

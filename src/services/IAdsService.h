@@ -1,13 +1,13 @@
 #pragma once
 // The advertisement contract every ad back-end fulfils, and the mock back-end
 // bound until the ads start.
+#include "analytics/AdsEnum.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace Kelvo {
-
-enum class AdsEnum { BANNER_TOP = 0, BANNER_BOTTOM = 1, INTERSTITIAL = 2, REWARD = 3 };
 
 class AdsEventArgs {
 public:

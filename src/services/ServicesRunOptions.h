@@ -3,7 +3,7 @@
 // scenes load: the time endpoint, the IP-lookup endpoint, the time policy and
 // the variant a new player draws in the active AB test. They win over the
 // stored "ServerUrl", the configuration and the stored policy.
-#include "services/ITimeServer.h"
+#include "analytics/ITimeServer.h"
 
 #include <optional>
 #include <string>

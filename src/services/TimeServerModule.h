@@ -6,7 +6,7 @@
 // The server time is a snapshot taken at the answer; it does not advance until
 // the next answer, and while a request runs the device clock is used. A call
 // made while a request runs is dropped without its callback.
-#include "services/ITimeServer.h"
+#include "analytics/ITimeServer.h"
 
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"

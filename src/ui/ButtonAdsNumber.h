@@ -3,7 +3,7 @@
 // are left, a lock until its unlock level, and the click rule that spends a
 // use or asks for a rewarded advertisement.
 #include "ui/RewardAds.h"
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include <functional>
 #include <string>

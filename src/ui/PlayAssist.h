@@ -5,7 +5,7 @@
 // answer is worked out off the main thread and only lands while the board
 // still stands as it was asked about.
 #include "core/Rx.h"
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include "engine/core/Math.h"
 

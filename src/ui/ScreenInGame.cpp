@@ -14,7 +14,7 @@
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/ButtonAdsNumber.h"
 #include "ui/FlashBanner.h"
-#include "ui/IComboCounter.h"
+#include "game/IComboCounter.h"
 #include "ui/PlayAssist.h"
 #include "ui/PositionSwitcherUI.h"
 #include "ui/ProgressBarUI.h"

@@ -3,7 +3,7 @@
 // state, stacking rank, focus, and the events the group and the screens'
 // authors listen to. Showing and hiding go through the object's EffectUI
 // components (an object without one switches instantly).
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include "engine/ui/UiEvent.h"
 

@@ -2,7 +2,7 @@
 // The words over the board that tell a new player what to do next: one short
 // line a step, faded in when it changes. It takes no presses, so the board
 // under it answers as before.
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include <string>
 #include <string_view>

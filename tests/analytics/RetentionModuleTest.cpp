@@ -1,6 +1,6 @@
 #include "analytics/RetentionModule.h"
 #include "data/PrefsModule.h"
-#include "services/ITimeServer.h"
+#include "analytics/ITimeServer.h"
 
 #include "support/TestWorld.h"
 

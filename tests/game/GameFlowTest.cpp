@@ -10,7 +10,7 @@
 #include "core/EventList.h"
 #include "core/Pool.h"
 #include "data/Game.h"
-#include "analytics/ABTestController.h"
+#include "services/ABTestController.h"
 #include "data/PlayerSecret.h"
 #include "game/ComboCounter.h"
 #include "game/GameMode.h"

@@ -2,7 +2,7 @@
 // test, the feature switches each variant rebuilds, and the cheat entries.
 #include "services/ServicesFixture.h"
 
-#include "analytics/ABTestController.h"
+#include "services/ABTestController.h"
 #include "analytics/AnalyticABTestModule.h"
 #include "core/ICheatCodePanel.h"
 #include "data/Game.h"

@@ -386,7 +386,7 @@ TEST_F(AdsTest, RevenueThatIsNotAnAmountIsRefused) {
 
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
-#include "services/ads/AdsController.h"
+#include "ui/ads/AdsController.h"
 
 namespace {
 

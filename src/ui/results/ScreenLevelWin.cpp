@@ -11,7 +11,7 @@
 #include "game/GamePlayGroup.h"
 #include "game/ResumeChecker.h"
 #include "services/ServicesController.h"
-#include "ui/IComboCounter.h"
+#include "game/IComboCounter.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/UIGroup.h"

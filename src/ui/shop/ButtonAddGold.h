@@ -3,7 +3,7 @@
 // cool-down that survives restarts because its start is stored as local clock
 // ticks. While cooling down it shows the time left as "m:ss".
 #include "ui/RewardAds.h"
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include <cstdint>
 #include <functional>

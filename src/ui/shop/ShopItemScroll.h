@@ -2,7 +2,7 @@
 // The view of one shop item: its picture and, by state, the selected frame,
 // the price in gold, the level it opens at, the ads still to watch, or an
 // empty locked slot.
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 #include "ui/shop/ShopItemScrollData.h"
 
 #include <string>

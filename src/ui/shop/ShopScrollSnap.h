@@ -2,7 +2,7 @@
 // The shop's item list on the toolkit's paged view: pages of item views, the
 // items shown in order and the rest as empty locked slots, and a jump to the
 // page of the selected item at the end of the frame (once the list is laid out).
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 #include "ui/shop/ShopItemScrollData.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
-#include "analytics/ABTestController.h"
+#include "services/ABTestController.h"
 #include "analytics/ServiceData.h"
 #include "core/Controllers.h"
 #include "core/EventController.h"

@@ -23,7 +23,7 @@
 #include "sdk/Vendors.h"
 #include "services/IAdsService.h"
 #include "services/ServicesController.h"
-#include "services/ads/AdsController.h"
+#include "ui/ads/AdsController.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/ScreenInGame.h"
 #include "ui/RewardAds.h"

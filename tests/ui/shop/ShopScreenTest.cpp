@@ -5,7 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
-#include "analytics/ABTestController.h"
+#include "services/ABTestController.h"
 #include "core/Controllers.h"
 #include "core/Pool.h"
 #include "data/Game.h"

@@ -1,4 +1,4 @@
-#include "analytics/ABTestController.h"
+#include "services/ABTestController.h"
 
 #include "analytics/AnalyticABTestModule.h"
 #include "core/EventController.h"

@@ -1,4 +1,4 @@
-#include "ui/ScreenBehaviour.h"
+#include "core/ScreenBehaviour.h"
 
 #include "engine/ui/Button.h"
 

@@ -1,4 +1,4 @@
-#include "services/ads/AdsController.h"
+#include "ui/ads/AdsController.h"
 
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"

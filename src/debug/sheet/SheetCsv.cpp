@@ -1,4 +1,4 @@
-#include "wsp/sheet/SheetCsv.h"
+#include "debug/sheet/SheetCsv.h"
 
 #include "engine/core/JsonReader.h"
 

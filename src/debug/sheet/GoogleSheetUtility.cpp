@@ -1,4 +1,4 @@
-#include "wsp/sheet/GoogleSheetUtility.h"
+#include "debug/sheet/GoogleSheetUtility.h"
 
 #include "debug/tools/EditorHelper.h"
 

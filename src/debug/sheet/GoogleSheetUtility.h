@@ -10,7 +10,7 @@
 #include "core/StringHelper.h"
 #include "core/TypeName.h"
 #include "data/JsonMembers.h"
-#include "wsp/sheet/SheetCsv.h"
+#include "debug/sheet/SheetCsv.h"
 
 #include "engine/core/Log.h"
 

@@ -1,5 +1,5 @@
-#include "wsp/sheet/GoogleSheetUtility.h"
-#include "wsp/sheet/SheetCsv.h"
+#include "debug/sheet/GoogleSheetUtility.h"
+#include "debug/sheet/SheetCsv.h"
 
 #include "notifications/NotificationData.h"
 
