@@ -38,6 +38,17 @@ DailyWinResult RecordDailyWin(PlayerStats& stats, int day) {
     return {true, stats.dailyStreak};
 }
 
+std::optional<int> ConfirmedDailyDay(const DailyClock& clock, int seenDay) {
+    auto dayOf = [](std::int64_t seconds) {
+        constexpr std::int64_t DAY = 86'400;
+        const std::int64_t d = seconds >= 0 ? seconds / DAY : -((-seconds + DAY - 1) / DAY);
+        return static_cast<int>(std::clamp<std::int64_t>(d, 0, 2'932'896));
+    };
+    if (clock.serverSeconds) return dayOf(*clock.serverSeconds);
+    if (!clock.deviceConfirms) return std::nullopt;
+    return std::max(dayOf(clock.deviceSeconds), seenDay);
+}
+
 namespace {
 constexpr auto PLAYER_STATS_MEMBERS = std::tuple{
     Member("winsBallSort", &PlayerStats::winsBallSort),

@@ -5,6 +5,7 @@
 // leaves the device.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,8 +32,9 @@ struct PlayerStats {
     int dailyBestStreak = 0;
     /// The latest confirmed day seen: a device clock set back below it does not move the day back.
     int dailySeenDay = 0;
-    /// Bonus tubes the normal level had grown when a daily was started, handed back after.
-    int dailyHeldTubes = 0;
+    /// Bonus tubes the level of the progression had grown when a daily was
+    /// started, handed back when it is played again; -1 while no daily is in play.
+    int dailyHeldTubes = -1;
 };
 
 /// One win as the par rule judges it.
@@ -64,6 +66,22 @@ struct DailyWinResult {
 /// the last one adds one, a missed day starts again at 1) and is paid; another
 /// win of the same day changes nothing.
 DailyWinResult RecordDailyWin(PlayerStats& stats, int day);
+
+/// What the game knows of the time when it asks which day it is.
+struct DailyClock {
+    /// Seconds since 1970 UTC of the time server's last answer, if there is one.
+    std::optional<std::int64_t> serverSeconds;
+    /// Seconds since 1970 UTC by the device's own clock.
+    std::int64_t deviceSeconds = 0;
+    /// The time policy lets the device clock stand in when the server has not answered.
+    bool deviceConfirms = true;
+};
+/// The UTC day the daily puzzle is dealt for: the server's day whenever it has
+/// answered (the device clock then counts for nothing); otherwise, where the
+/// policy allows it, the device's day, never before `seenDay`, so a clock set
+/// back cannot bring back a day already played. Nothing when the policy wants
+/// the server and it has not answered.
+std::optional<int> ConfirmedDailyDay(const DailyClock& clock, int seenDay);
 
 void to_json(nlohmann::ordered_json& j, const PlayerStats& v);
 void from_json(const nlohmann::ordered_json& j, PlayerStats& v);
