@@ -65,8 +65,8 @@ template <typename F> void EachPixel(ArtCanvas& canvas, float height, F&& paint)
 }
 
 // ---- lab cylinder: straight walls, flat floor, a dark foot and graduation marks
-constexpr float FOOT_H = 0.1f;
-constexpr Color LAB_GLASS{0.8f, 1.f, 0.93f, 1};
+constexpr float FOOT_H = 0.13f;
+constexpr Color LAB_GLASS{0.62f, 1.f, 0.84f, 1};
 constexpr Color LAB_INK{0.04f, 0.22f, 0.22f, 1};
 constexpr Color LAB_FOOT{0.2f, 0.25f, 0.3f, 1};
 
@@ -81,7 +81,7 @@ void FlaskBody(ArtCanvas& canvas, float height, float top) {
         float outer = CylinderOutside(p, top), inner = outer + WALL;
         float inside = Coverage(inner * PX) * cut;
         float edge = std::pow(std::min(std::fabs(p.x) / INNER, 1.f), 4.f);
-        canvas.Blend(x, y, LAB_GLASS, inside * (0.1f + 0.18f * edge));
+        canvas.Blend(x, y, LAB_GLASS, inside * (0.16f + 0.2f * edge));
         canvas.Blend(x, y, LAB_GLASS, Coverage(outer * PX) * (1 - Coverage(inner * PX)) * cut * 0.65f);
         canvas.Blend(x, y, LAB_INK, Coverage((std::fabs(outer + WALL * 0.45f) - LINE) * PX) * cut * 0.75f);
         // Graduation marks up the left wall: a long one every whole unit, short ones between.
@@ -94,7 +94,7 @@ void FlaskBody(ArtCanvas& canvas, float height, float top) {
             canvas.Blend(x, y, LAB_INK, mark * inside * 0.55f);
         }
         // The foot: a dark plate a little wider than the glass.
-        float foot = Sdf::RoundBox(p - Vector2{0, FOOT_H / 2 + 0.005f}, {0.64f, FOOT_H / 2}, 0.035f);
+        float foot = Sdf::RoundBox(p - Vector2{0, FOOT_H / 2 + 0.005f}, {0.645f, FOOT_H / 2}, 0.04f);
         canvas.Blend(x, y, LAB_FOOT, Coverage(foot * PX));
         canvas.Blend(x, y, WHITE, Coverage(foot * PX) * (1 - SmoothStep(0.f, 0.03f, FOOT_H - p.y)) * 0.35f);
         // The rim, with a pouring spout on the left.

@@ -91,6 +91,10 @@ public:
     WSP::PlayerData wsp;
     GiftBoxData giftBox;
     ShopBackground shopBG;
+    /// The shop's looks for the tubes and balls, and the companions, kept like the
+    /// backgrounds. Records from before them have neither: empty, the first look is worn.
+    ShopBackground shopTheme;
+    ShopBackground shopCompanion;
     /// "NORMAL", "SPECIAL", "BOSS"; null, empty or blank means not decided yet.
     std::optional<std::string> gameMode;
     std::optional<std::string> gameModeTracking;
