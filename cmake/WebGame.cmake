@@ -9,12 +9,13 @@ foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
   if(NOT EXISTS ${KELVO_WEB_FONTS}/${f})
     message(FATAL_ERROR "${KELVO_WEB_FONTS}/${f} is missing: install fonts-dejavu-core")
   endif()
-  list(APPEND kelvo_web_fonts --preload-file ${KELVO_WEB_FONTS}/${f}@${KELVO_WEB_FONTS}/${f})
+  list(APPEND kelvo_web_fonts "SHELL:--preload-file ${KELVO_WEB_FONTS}/${f}@${KELVO_WEB_FONTS}/${f}")
 endforeach()
 target_link_options(kelvo-web PRIVATE
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
-  --preload-file ${KELVO_ASSETS_DIR}@/assets ${kelvo_web_fonts}
+  "SHELL:--preload-file ${KELVO_ASSETS_DIR}@/assets" ${kelvo_web_fonts}
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB -sSTACK_SIZE=4MB
-  -sFETCH -lidbfs.js -sEXIT_RUNTIME=0
-  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ENV,UTF8ToString,addRunDependency,removeRunDependency]")
+  -sFETCH -lidbfs.js -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
+  # SDL's sound reaches for the last two of the compiler's JavaScript helpers.
+  "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ENV,UTF8ToString,addRunDependency,removeRunDependency,autoResumeAudioContext,dynCall]")
 set_property(TARGET kelvo-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)

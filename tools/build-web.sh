@@ -33,9 +33,9 @@ step() { # each step's wall time, to see where a cold build spends it
 emsdk=$cache/emscripten prefix=$cache/sysroot
 export EM_CONFIG=$cache/emscripten.config EM_CACHE=$cache/em-cache EMCC_CORES=$jobs
 export PATH="$emsdk:$PATH"
-# 64-bit integers cross to JavaScript as BigInt, so no link needs binaryen's
+# setjmp as WebAssembly exceptions, like the game's own; 64-bit integers cross to JavaScript as BigInt, so no link needs binaryen's
 # finalize step, which npm's binaryen does not ship.
-export EMCC_CFLAGS="-sWASM_BIGINT ${EMCC_CFLAGS:-}"
+export EMCC_CFLAGS="-sWASM_BIGINT -sSUPPORT_LONGJMP=wasm -Wno-unused-command-line-argument ${EMCC_CFLAGS:-}"
 
 apt_private() { # apt-get with a list of its own: Debian's source packages, nothing installed from them
   apt-get -o Dir::Etc::SourceList="$cache/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent \
@@ -171,6 +171,7 @@ libraries() {
     no-ui-console no-tests no-afalgeng no-async no-autoload-config no-module \
     no-legacy no-ssl no-tls no-dtls no-srp no-psk no-ocsp no-cms no-ts no-ct no-comp no-zlib \
     --prefix="$prefix" --libdir=lib CFLAGS=-Oz >/dev/null &&
+    sed -i 's|^CROSS_COMPILE=.*|CROSS_COMPILE=|' Makefile && # it takes the compiler's folder for a prefix
     emmake make -j "$jobs" build_generated >/dev/null && emmake make -j "$jobs" libcrypto.a >/dev/null &&
     mkdir -p "$prefix/lib" "$prefix/include" && cp libcrypto.a "$prefix/lib/" &&
     cp -r include/openssl "$prefix/include/")
@@ -183,8 +184,10 @@ libraries() {
     emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/")
   s=$(fetch_source imgui/bookworm)
   mkdir -p "$prefix/include/imgui" "$prefix/src/imgui"
-  cp "$s"/*.h "$s"/backends/imgui_impl_sdl.h "$s"/backends/imgui_impl_sdlrenderer.h "$prefix/include/imgui/"
-  cp "$s"/*.cpp "$s"/backends/imgui_impl_sdl.cpp "$s"/backends/imgui_impl_sdlrenderer.cpp "$prefix/src/imgui/"
+  mkdir -p "$prefix/include/imgui/backends"
+  cp "$s"/*.h "$s"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
+  cp "$s"/backends/imgui_impl_sdlrenderer.h "$prefix/include/imgui/backends/"
+  cp "$s"/*.cpp "$s"/misc/cpp/imgui_stdlib.cpp "$s"/backends/imgui_impl_sdlrenderer.cpp "$prefix/src/imgui/"
   # The header-only libraries (fmt and spdlog used so too) are the ones the desktop build uses.
   for d in nlohmann CLI spdlog fmt; do
     cp -r "/usr/include/$d" "$prefix/include/"
@@ -201,6 +204,9 @@ game() {
 
 case $what in
 toolchain) toolchain ;;
-all) toolchain && game ;;
+all)
+  toolchain
+  game
+  ;;
 *) echo "usage: $0 [toolchain|all]" >&2 && exit 2 ;;
 esac

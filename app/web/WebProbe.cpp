@@ -16,6 +16,7 @@
 #include "engine/app/App.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Button.h"
@@ -92,7 +93,7 @@ nlohmann::json ScrewTap() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvo_web_probe() {
     static std::string out;
     nlohmann::json j;
-    auto* player = Pool::Get<PlayerSecret>();
+    auto player = Pool::Get<PlayerSecret>();
     j["level"] = player ? player->GetLevelModePlayInfo("NORMAL").level : 0;
     auto* gameplay = Pool::Get<GamePlayGroup>();
     j["inGame"] = gameplay && gameplay->IsInGame();
@@ -110,6 +111,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvo_web_probe() {
     auto* consent = engine::FindFirstObjectOfType<ConsentController>();
     j["consent"] = consent ? ButtonPoint(consent->btnAccept) : nullptr;
     j["tap"] = ScrewTap();
+    auto* platform = engine::App::Current() ? dynamic_cast<engine::SdlPlatform*>(engine::App::Current()->platform()) : nullptr;
+    j["paused"] = platform && platform->paused();
+    j["pointer"] = CssPoint(engine::Input::pointerPosition());
     out = j.dump();
     return out.c_str();
 }
