@@ -15,7 +15,9 @@ if(KELVO_WITH_SDL)
 endif()
 # Sound is optional: without SDL the game is silent.
 if(KELVO_WITH_SDL)
-  find_package(SDL2_mixer REQUIRED)
+  if(NOT EMSCRIPTEN)
+    find_package(SDL2_mixer REQUIRED)
+  endif()
   kelvo_module(kelvo_engine_audio engine/audio kelvo_engine_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
   target_compile_definitions(kelvo_engine_audio PRIVATE KELVO_AUDIO_SDL=1)
 else()
@@ -33,7 +35,9 @@ if(KELVO_WITH_SDL)
 endif()
 
 # HTTP on libcurl: a worker thread, answers through the main-thread dispatcher.
-find_package(CURL REQUIRED)
+if(NOT EMSCRIPTEN) # the browser's fetch in its place
+  find_package(CURL REQUIRED)
+endif()
 kelvo_module(kelvo_engine_http engine/http kelvo_engine_core CURL::libcurl)
 target_link_libraries(kelvo_engine INTERFACE kelvo_engine_http)
 
@@ -57,7 +61,8 @@ kelvo_module(kelvo_gameplay src/game kelvo_data)
 # through the registry, so it links nothing of it.
 kelvo_module_part(kelvo_wsp_levels src/wsp
   FILES LevelCatalogue.cpp LevelContent.cpp PaletteFile.cpp CustomLevelShuffle.cpp ListCustomLevelValidate.cpp
-  LINKS kelvo_wsp_gen kelvo_data_config kelvo_art_palette)
+        DailyDeal.cpp
+  LINKS kelvo_wsp_gen kelvo_data_config kelvo_art_palette kelvo_solver)
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameplay kelvo_art)
 # Gold displays and coin paths: screens use them, they know no screen.
 kelvo_module(kelvo_effects src/effects kelvo_data kelvo_engine)
@@ -106,7 +111,9 @@ target_link_libraries(kelvo_ui PUBLIC kelvo_shop)
 target_link_libraries(kelvo_ui PUBLIC kelvo_effects)
 
 # The cheat panel, drawn with Dear ImGui; the SDL_Renderer backend ships as a source file.
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+if(NOT EMSCRIPTEN)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+endif()
 kelvo_module(kelvo_cheat src/debug/cheat kelvo_game_flow kelvo_services kelvo_trackingevent PkgConfig::IMGUI)
 if(KELVO_WITH_SDL)
   find_file(KELVO_IMGUI_SDLRENDERER imgui_impl_sdlrenderer.cpp
