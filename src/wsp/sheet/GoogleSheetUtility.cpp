@@ -15,6 +15,15 @@ std::string_view GoogleSheetUtility::Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string_view GoogleSheetUtility::WithoutZeroFraction(std::string_view text) {
+    const size_t dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0 || !std::isdigit(static_cast<unsigned char>(text[dot - 1])))
+        return text;
+    const std::string_view fraction = text.substr(dot + 1);
+    if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return text;
+    return text.substr(0, dot);
+}
+
 std::string GoogleSheetUtility::Lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
