@@ -85,7 +85,9 @@ std::vector<std::optional<double>> RollingMedianPar(const std::vector<LevelRepor
     std::map<int, int> counts;
     long long inWindow = 0, lo = 0, hi = 0; // [lo, hi) is counted
     for (long long i = 0; i < n; ++i) {
-        const long long wantLo = std::max(0LL, i - half), wantHi = std::min(n, i + half + 1);
+        // Narrowed evenly at the ends, so the first levels' median is theirs, not pulled up by later ones.
+        const long long h = std::min({half, i, n - 1 - i});
+        const long long wantLo = i - h, wantHi = i + h + 1;
         for (; hi < wantHi; ++hi)
             if (rows[static_cast<size_t>(hi)].par >= 0) ++counts[rows[static_cast<size_t>(hi)].par], ++inWindow;
         for (; lo < wantLo; ++lo)

@@ -44,7 +44,8 @@ LevelReportRow ReportLevel(int level, const Kelvo::WSP::CatalogueLevel& dealt,
                            const Kelvo::WSP::Solver::ExactBudget& budget = {});
 
 /// The median of the solved pars among the `window` rows centred on each row
-/// (fewer at the ends); nothing where the window holds no solved level.
+/// (narrowed on both sides near the ends, so it stays centred); nothing where
+/// the window holds no solved level.
 std::vector<std::optional<double>> RollingMedianPar(const std::vector<LevelReportRow>& rows, int window);
 
 /// The CSV header, and one row as a CSV line (no line break), `median` being

@@ -72,7 +72,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 /// Runs gnuplot on the script, its output kept in DIR/plot.log; whether it
 /// drew. `why` says what went wrong.
-bool DrawPlots(const std::string& dir, int bands, std::string& why) {
+bool DrawPlots(const std::string& dir, int bands, bool logLevels, std::string& why) {
     const std::string script = dir + "/plot_levels.gp";
     const std::string log = dir + "/plot.log";
     posix_spawn_file_actions_t files;
@@ -82,14 +82,16 @@ bool DrawPlots(const std::string& dir, int bands, std::string& why) {
     posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
     const std::string bandText = std::to_string(bands);
     std::vector<char*> argv{const_cast<char*>(PLOTTER), const_cast<char*>("-c"), const_cast<char*>(script.c_str()),
-                            const_cast<char*>(dir.c_str()), const_cast<char*>(bandText.c_str()), nullptr};
+                            const_cast<char*>(dir.c_str()), const_cast<char*>(bandText.c_str())};
+    if (logLevels) argv.push_back(const_cast<char*>("log"));
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, PLOTTER, &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         why = std::string("gnuplot cannot be run (") + std::strerror(spawned) +
               "); install it (apt-get install gnuplot-nox) and run " + PLOTTER + " -c " + script + " " + dir + " " +
-              bandText;
+              bandText + (logLevels ? " log" : "");
         return false;
     }
     int status = 0;
@@ -150,7 +152,9 @@ int RunReportLevels(const ReportOptions& o) {
         return 1;
     }
     std::string why;
-    const bool plotted = DrawPlots(dir, bands, why);
+    // Over two decades of levels or more, the first levels' climb needs a log axis to show.
+    const bool logLevels = static_cast<long long>(o.to) >= 100LL * o.from;
+    const bool plotted = DrawPlots(dir, bands, logLevels, why);
 
     nlohmann::ordered_json summary;
     summary["from"] = o.from;

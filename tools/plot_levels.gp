@@ -1,10 +1,12 @@
 # Draws the level report's pictures from the CSV files beside it.
-#   gnuplot -c plot_levels.gp DIR BANDS
+#   gnuplot -c plot_levels.gp DIR BANDS [log]
 # DIR holds levels.csv and par_bands.csv (as `kelvo report levels` writes
-# them), BANDS is the number of level bands in par_bands.csv. Writes
-# DIR/par.png and DIR/par_bands.png.
+# them), BANDS is the number of level bands in par_bands.csv; "log" draws the
+# level axis on a log scale, so the first levels' climb shows beside a long
+# range. Writes DIR/par.png and DIR/par_bands.png.
 dir = ARG1
 bands = int(ARG2)
+logLevels = ARGC >= 3 && ARG3 eq 'log'
 set datafile separator ','
 set datafile missing ''
 set terminal pngcairo size 1800,900 enhanced font 'DejaVu Sans,15'
@@ -20,6 +22,7 @@ set ylabel 'par (taps)'
 set key top left opaque box
 set format x '%.0f'
 set yrange [0:*]
+if (logLevels) { set logscale x; set xlabel 'level (log scale)' }
 plot dir.'/levels.csv' skip 1 using 1:($6 == 0 ? $8 : 1/0) with points pt 7 ps 0.6 lc rgb '#503a7fc0' title 'par', \
      '' skip 1 using 1:($6 == 1 ? $8 : 1/0) with points pt 7 ps 0.6 lc rgb '#50e07b39' title 'par, blind level', \
      '' skip 1 using 1:9 with lines lw 3 lc rgb '#202020' title 'rolling median'
@@ -32,6 +35,7 @@ set xlabel 'par (taps)'
 set ylabel 'levels of the band (%)'
 set key top right opaque box
 set format x '%g'
+unset logscale x
 set xrange [*:*]
 set yrange [0:*]
 set palette defined (0 '#e8c920', 0.35 '#3bb273', 0.7 '#2a6fb0', 1 '#4b1d6b')

@@ -66,13 +66,14 @@ TEST(LevelReport, ForcedMovesAreCountedAlongThePlan) {
     EXPECT_EQ(ForcedAlongPlan(start, best.moves), 2);
 }
 
-TEST(LevelReport, RollingMedianSkipsUnsolvedLevelsAndNarrowsAtTheEnds) {
+TEST(LevelReport, RollingMedianSkipsUnsolvedLevelsAndStaysCentredAtTheEnds) {
     // Pars 1 5 2 (no win) 9 4.
     const std::vector<LevelReportRow> rows{Solved(1, 1), Solved(2, 5), Solved(3, 2), Solved(4, -1), Solved(5, 9),
                                            Solved(6, 4)};
     const auto m = RollingMedianPar(rows, 3);
     ASSERT_EQ(m.size(), rows.size());
-    const std::optional<double> want[] = {3.0, 2.0, 3.5, 5.5, 6.5, 6.5};
+    // The ends are windows of one; the no-win level 4 is left out of its neighbours' windows.
+    const std::optional<double> want[] = {1.0, 2.0, 3.5, 5.5, 6.5, 4.0};
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(m[i], want[i]);

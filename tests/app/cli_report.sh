@@ -37,10 +37,11 @@ for r, w in zip(rows, wsp):
     assert int(r["empty_tubes"]) == w["numberTube"] - sum(1 for t in w["tubes"] if t["liquids"]), (r, w)
     forced, par = int(r["forced"]), int(r["par"])
     assert 0 <= forced <= par and abs(float(r["forced_share"]) - forced / par) < 1e-4, r
-# The rolling median of five: the middle of the window's pars.
+# The rolling median of five (narrowed evenly at the ends): the middle of the window's pars.
 pars = [int(r["par"]) for r in rows]
-for i in (0, 1, 20, 39):
-    window = sorted(pars[max(0, i - 2):i + 3])
+for i in (0, 1, 20, 38, 39):
+    h = min(2, i, len(pars) - 1 - i)
+    window = sorted(pars[i - h:i + h + 1])
     n = len(window)
     want = (window[(n - 1) // 2] + window[n // 2]) / 2
     assert float(rows[i]["par_median"]) == want, (i, rows[i], window)
