@@ -11,6 +11,7 @@ void BuildCommandLine(CLI::App& app, Runner& run) {
     AddLevelsCommand(app, run);
     AddReportCommand(app, run);
     AddGalleryCommand(app, run);
+    AddSheetCommand(app, run);
 }
 
 } // namespace kelvo::cli

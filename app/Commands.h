@@ -28,6 +28,10 @@ void AddLevelsCommand(CLI::App& app, Runner& run);
 void AddGalleryCommand(CLI::App& app, Runner& run);
 /// `report levels`: the level report's CSV and plots (ReportCommand.cpp).
 void AddReportCommand(CLI::App& app, Runner& run);
+/// `sheet import`: the authoring tool that fills assets from sheets (SheetCommand.cpp).
+void AddSheetCommand(CLI::App& app, Runner& run);
+/// Editor builds: the background list's sheet load downloads through the relay.
+void InstallEditorSheetLoader();
 /// The screw-sort parts of `levels` (SspCommands.cpp) and `play` (SspPlayOption.cpp).
 void AddLevelsSspCommand(CLI::App& levels, Runner& run);
 void AddSspPlayOption(CLI::App& play, int& sspLevel);

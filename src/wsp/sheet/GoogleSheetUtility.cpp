@@ -44,14 +44,14 @@ std::string GoogleSheetUtility::Describe(size_t row, size_t column, const std::s
 }
 
 void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, bool skipFirstLine, OnRows onComplete,
-                                           OnError onError) {
+                                           OnError onError, const std::string& settingsPath) {
 #if KELVO_EDITOR_TOOLS
     auto fail = [onError](const std::string& why) {
         engine::Log::Errorf("GoogleSheetUtility: {}", why);
         if (onError) onError(why);
     };
     std::string why;
-    std::optional<SheetRelayRequest> request = EditorHelper::GetWebRequestCsvFromAuthUrl(url, &why);
+    std::optional<SheetRelayRequest> request = EditorHelper::GetWebRequestCsvFromAuthUrl(url, &why, settingsPath);
     if (!request) return fail(why);
     // One client per download: it lives until its answer has been handled.
     auto client = std::make_shared<engine::HttpClient>();
@@ -73,6 +73,7 @@ void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, bool skipFirs
     (void)url;
     (void)skipFirstLine;
     (void)onComplete;
+    (void)settingsPath;
     const std::string text = "GoogleSheetUtility: the sheet download must be used in the authoring editor";
     engine::Log::Error(text);
     if (onError) onError(text);

@@ -58,8 +58,10 @@ public:
 
     /// Editor builds: fetch the sheet through the relay and hand its rows to onComplete
     /// (the first one dropped when skipFirstLine); failures go to onError. Player builds:
-    /// log that the download is an authoring tool and tell onError the same.
-    static void DownLoadCsvEditor(const std::string& url, bool skipFirstLine, OnRows onComplete, OnError onError = {});
+    /// log that the download is an authoring tool and tell onError the same. The relay
+    /// comes from the settings file at settingsPath (the build settings when empty).
+    static void DownLoadCsvEditor(const std::string& url, bool skipFirstLine, OnRows onComplete, OnError onError = {},
+                                  const std::string& settingsPath = {});
 
     /// Downloads docUrl and imports its rows into *config. The asset is held until the
     /// answer comes, so it may be let go by the caller meanwhile.
