@@ -4,6 +4,7 @@
 #include "effects/EffectCoinSetup.h"
 #include "effects/PlayerGoldUI.h"
 #include "ui/EffectUI.h"
+#include "ui/LocalizationWrapper.h"
 #include "ui/Screens.h"
 #include "ui/UiBuild.h"
 
@@ -228,9 +229,12 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->btnRestart = restart;
     auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 275});
     s->btnShop = shop;
-    // Quiet links at the foot: the policy leaves the game for the browser.
-    s->btnPrivacyPolicy = Link(p.body, "BtnPrivacyPolicy", "Privacy Policy", {0.5f, 0}, {380, 90}, {-200, 95});
-    s->btnPrivacyChoices = Link(p.body, "BtnPrivacyChoices", "Privacy choices", {0.5f, 0}, {380, 90}, {200, 95});
+    // Quiet links at the foot: the policy leaves the game for the browser, the
+    // contact for the mail client.
+    s->btnPrivacyPolicy = Link(p.body, "BtnPrivacyPolicy", "Privacy Policy", {0.5f, 0}, {255, 90}, {-262, 95});
+    s->btnPrivacyChoices = Link(p.body, "BtnPrivacyChoices", "Privacy choices", {0.5f, 0}, {255, 90}, {0, 95});
+    s->btnContactUs = Link(p.body, "BtnContactUs", LocalizationWrapper::GetTranslation("Contact us"), {0.5f, 0},
+                           {255, 90}, {262, 95});
     return s;
 }
 

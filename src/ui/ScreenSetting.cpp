@@ -9,6 +9,10 @@
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
+#include "services/ServicesConfig.h"
+#include "ui/LocalizationWrapper.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 
@@ -43,6 +47,7 @@ void ScreenSetting::Start() {
     SetEvent(btnVibrate.Get(), WhileAlive(this, &ScreenSetting::ToggleVibrate));
     SetEvent(btnPrivacyPolicy.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyPolicy));
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
+    SetEvent(btnContactUs.Get(), WhileAlive(this, &ScreenSetting::OnContactUs));
 }
 
 void ScreenSetting::ShowIcons() {
@@ -88,6 +93,20 @@ void ScreenSetting::OnPrivacyPolicy() {
 void ScreenSetting::OnPrivacyChoices() {
     // Over the settings, which are there again once the choices close.
     if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenPrivacyChoices());
+}
+
+// ---------------------------------------------------------------- contact us
+
+void ScreenSetting::OnContactUs() {
+    auto* services = Controllers::Get<ServicesController>();
+    if (!services) return;
+    // The mail client cannot be handed the file, so the notice tells where it is.
+    const bool opened = services->SendEmail();
+    const std::string text =
+        opened ? LocalizationWrapper::GetTranslation("Your mail is ready: please attach\nlog.txt from the game's folder")
+               : LocalizationWrapper::GetTranslation("Write to us at") + "\n" + services->config->emailSupport;
+    ToastGroup* toasts = Pool::Get<ToastGroup>();
+    if (ToastNotify* notify = toasts ? toasts->Notify() : nullptr) notify->SetContent(text).Show();
 }
 
 } // namespace Kelvo

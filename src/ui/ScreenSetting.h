@@ -1,6 +1,6 @@
 #pragma once
 // The settings popup: sound and vibration switches, restart, the shop, the
-// privacy policy and the privacy choices.
+// privacy policy, the privacy choices and the way to reach support.
 #include "ui/ScreenUI.h"
 
 namespace engine {
@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::Button> btnPrivacyPolicy;
     /// Opens the privacy choices over the settings, to change the answer given at the first start.
     engine::Ref<engine::Button> btnPrivacyChoices;
+    /// Writes the support file and opens a mail to support; a notice says what to do next.
+    engine::Ref<engine::Button> btnContactUs;
 
     /// The icons follow the player record.
     void Show() override;
@@ -35,6 +37,7 @@ private:
     void ToggleVibrate();
     void OnPrivacyPolicy();
     void OnPrivacyChoices();
+    void OnContactUs();
     void ShowIcons();
 
     bool m_Bound = false;
