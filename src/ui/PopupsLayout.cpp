@@ -215,7 +215,7 @@ void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* he
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1160}, p);
+    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1250}, p);
     s->btnClose = p.close;
     engine::Image *on = nullptr, *off = nullptr;
     s->btnSound = SwitchRow(p.body, "BtnSound", NOTE, "Sound", -90, &on, &off);
@@ -225,16 +225,16 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->iconVibrateOn = on;
     s->iconVibrateOff = off;
 
-    auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 450});
+    auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 540});
     s->btnRestart = restart;
-    auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 275});
+    auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 365});
     s->btnShop = shop;
-    // Quiet links at the foot: the policy leaves the game for the browser, the
-    // contact for the mail client.
-    s->btnPrivacyPolicy = Link(p.body, "BtnPrivacyPolicy", "Privacy Policy", {0.5f, 0}, {255, 90}, {-262, 95});
-    s->btnPrivacyChoices = Link(p.body, "BtnPrivacyChoices", "Privacy choices", {0.5f, 0}, {255, 90}, {0, 95});
+    // Quiet links at the foot: the policy leaves the game for the browser.
+    s->btnPrivacyPolicy = Link(p.body, "BtnPrivacyPolicy", "Privacy Policy", {0.5f, 0}, {380, 90}, {-200, 95});
+    s->btnPrivacyChoices = Link(p.body, "BtnPrivacyChoices", "Privacy choices", {0.5f, 0}, {380, 90}, {200, 95});
+    // Support, on a line of its own above them: it leaves the game for the mail client.
     s->btnContactUs = Link(p.body, "BtnContactUs", LocalizationWrapper::GetTranslation("Contact us"), {0.5f, 0},
-                           {255, 90}, {262, 95});
+                           {380, 90}, {0, 190});
     return s;
 }
 
