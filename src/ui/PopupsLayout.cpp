@@ -3,6 +3,7 @@
 #include "art/CoinArt.h"
 #include "effects/EffectCoinSetup.h"
 #include "effects/PlayerGoldUI.h"
+#include "ui/DailyLayouts.h"
 #include "ui/EffectUI.h"
 #include "ui/LocalizationWrapper.h"
 #include "ui/Screens.h"
@@ -215,7 +216,8 @@ void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* he
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1250}, p);
+    // Room for the daily and statistics buttons and for the contact line at the foot.
+    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1410}, p);
     s->btnClose = p.close;
     engine::Image *on = nullptr, *off = nullptr;
     s->btnSound = SwitchRow(p.body, "BtnSound", NOTE, "Sound", -90, &on, &off);
@@ -224,6 +226,7 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->btnVibrate = SwitchRow(p.body, "BtnVibrate", "\xE2\x89\x8B", "Vibration", -260, &on, &off);
     s->iconVibrateOn = on;
     s->iconVibrateOff = off;
+    DailyLayouts::AddSettingsButtons(*s, p.body, -473);
 
     auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 540});
     s->btnRestart = restart;

@@ -8,8 +8,8 @@
 #include "data/PlayerSecret.h"
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
-#include "services/ServicesController.h"
 #include "services/ServicesConfig.h"
+#include "services/ServicesController.h"
 #include "ui/LocalizationWrapper.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -47,6 +47,8 @@ void ScreenSetting::Start() {
     SetEvent(btnVibrate.Get(), WhileAlive(this, &ScreenSetting::ToggleVibrate));
     SetEvent(btnPrivacyPolicy.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyPolicy));
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
+    SetEvent(btnDaily.Get(), WhileAlive(this, &ScreenSetting::OnDaily));
+    SetEvent(btnStats.Get(), WhileAlive(this, &ScreenSetting::OnStats));
     SetEvent(btnContactUs.Get(), WhileAlive(this, &ScreenSetting::OnContactUs));
 }
 
@@ -93,6 +95,14 @@ void ScreenSetting::OnPrivacyPolicy() {
 void ScreenSetting::OnPrivacyChoices() {
     // Over the settings, which are there again once the choices close.
     if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenPrivacyChoices());
+}
+
+void ScreenSetting::OnDaily() {
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenDaily());
+}
+
+void ScreenSetting::OnStats() {
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenStats());
 }
 
 // ---------------------------------------------------------------- contact us

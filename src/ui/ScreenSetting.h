@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: sound and vibration switches, restart, the shop, the
-// privacy policy, the privacy choices and the way to reach support.
+// privacy policy, the privacy choices, the daily puzzle, the statistics and the
+// way to reach support.
 #include "ui/ScreenUI.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ public:
     engine::Ref<engine::Button> btnPrivacyPolicy;
     /// Opens the privacy choices over the settings, to change the answer given at the first start.
     engine::Ref<engine::Button> btnPrivacyChoices;
+    /// The daily puzzle and the statistics, each opened over the settings.
+    engine::Ref<engine::Button> btnDaily;
+    engine::Ref<engine::Button> btnStats;
     /// Writes the support file and opens a mail to support; a notice says what to do next.
     engine::Ref<engine::Button> btnContactUs;
 
@@ -37,6 +41,8 @@ private:
     void ToggleVibrate();
     void OnPrivacyPolicy();
     void OnPrivacyChoices();
+    void OnDaily();
+    void OnStats();
     void OnContactUs();
     void ShowIcons();
 
