@@ -113,8 +113,8 @@ void ScreenSetting::OnContactUs() {
     // The mail client cannot be handed the file, so the notice tells where it is.
     const bool opened = services->SendEmail();
     const std::string text =
-        opened ? LocalizationWrapper::GetTranslation("Your mail is ready: please attach\nlog.txt from the game's folder")
-               : LocalizationWrapper::GetTranslation("Write to us at") + "\n" + services->config->emailSupport;
+        opened ? LocalizationWrapper::GetTranslation(TEXT_MAIL_READY)
+               : LocalizationWrapper::GetTranslation(TEXT_WRITE_TO) + "\n" + services->config->emailSupport;
     ToastGroup* toasts = Pool::Get<ToastGroup>();
     if (ToastNotify* notify = toasts ? toasts->Notify() : nullptr) notify->SetContent(text).Show();
 }

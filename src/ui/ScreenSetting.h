@@ -12,6 +12,10 @@ namespace Kelvo {
 
 class ScreenSetting : public ScreenUI {
 public:
+    /// The notice after Contact us: the mail is open, or (no mail client) the address follows.
+    static constexpr const char* TEXT_MAIL_READY = "Your mail is ready: please attach\nlog.txt from the game's folder";
+    static constexpr const char* TEXT_WRITE_TO = "Write to us at";
+
     engine::Ref<engine::Button> btnClose;
     engine::Ref<engine::Button> btnRestart;
     engine::Ref<engine::Button> btnShop;
