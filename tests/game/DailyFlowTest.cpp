@@ -13,6 +13,7 @@
 #include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "game/flow/GameController.h"
+#include "game/flow/TutorialController.h"
 #include "analytics/ServiceData.h"
 #include "scenes/GameScenes.h"
 #include "services/ServicesController.h"
@@ -49,18 +50,20 @@ class DailyFlow : public ::testing::Test {
 protected:
     TestWorld world;
     std::string copied;
+    int startLevel = 9;
 
     void SetUp() override {
         Pool::ClearAll();
         Scenes::RegisterAll();
-        engine::SceneManager::Register("DailyTest", [](engine::Scene&) {
+        engine::SceneManager::Register("DailyTest", [this](engine::Scene&) {
             auto* root = engine::SceneObject::Create("EventController");
             root->AddComponent<EventController>()->m_IsDontDestroy = true;
             engine::SceneObject::Create("ServicesController", &root->transform())->AddComponent<ServicesController>();
             auto* data = engine::SceneObject::Create("DataController", &root->transform())->AddComponent<DataController>();
             data->SetGameConfig(GameConfig::Load());
-            engine::SceneObject::Create("GameController", &root->transform())->AddComponent<GameController>()->startLevel = 9;
+            engine::SceneObject::Create("GameController", &root->transform())->AddComponent<GameController>()->startLevel = startLevel;
             engine::SceneObject::Create("UIController", &root->transform())->AddComponent<UIController>();
+            engine::SceneObject::Create("TutorialController", &root->transform())->AddComponent<TutorialController>();
         });
         engine::SceneManager::LoadScene("DailyTest");
         world.StepFrames(5);
@@ -206,4 +209,31 @@ TEST_F(DailyFlow, UndoTakesNoTapOffParAndASecondWinOfTheDayPaysNothing) {
     EXPECT_EQ(Player()->stats.winsDaily, 2);
     EXPECT_EQ(Player()->stats.perfectWins, 1);
     EXPECT_EQ(Player()->stats.dailyStreak, 1);
+}
+
+// The ball-sort tutorial of level 2 teaches that level; it neither follows the
+// player into the daily nor is lost for the level waiting behind it.
+class DailyOverTutorial : public DailyFlow {
+protected:
+    DailyOverTutorial() { startLevel = 2; }
+};
+
+TEST_F(DailyOverTutorial, TheDailyHidesTheTutorialAndTheLevelBringsItBack) {
+    auto* tutorial = Controllers::Get<TutorialController>();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_EQ(tutorial->running(), TutorialController::Kind::BallSort);
+    engine::SceneObject* panel = UI()->ScreenInGame()->tutorialSSP.Get();
+    ASSERT_NE(panel, nullptr);
+    world.Step(1.0);
+    ASSERT_TRUE(panel->activeInHierarchy());
+
+    StartDaily();
+    world.Step(1.0);
+    EXPECT_EQ(tutorial->running(), TutorialController::Kind::None);
+    EXPECT_FALSE(panel->activeInHierarchy()) << "the tutorial's words stayed on the daily board";
+
+    PlayToWin();
+    Continue();
+    ASSERT_FALSE(Gameplay()->IsDaily());
+    EXPECT_EQ(tutorial->running(), TutorialController::Kind::BallSort);
 }
