@@ -178,7 +178,7 @@ TEST(GoogleSheetUtility, ReadsNumbersAsSpreadsheetsWriteThem) {
         int value = -99;
         const R r = GoogleSheetUtility::SetFieldValue(cell, value);
         EXPECT_EQ(r, want ? R::Store : R::Fail);
-        if (want) EXPECT_EQ(value, *want);
+        if (want) { EXPECT_EQ(value, *want); }
     }
     float weight = 0;
     EXPECT_EQ(GoogleSheetUtility::SetFieldValue("+2.5", weight), R::Store);
