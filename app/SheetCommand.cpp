@@ -4,11 +4,11 @@
 #include "Commands.h"
 #include "OptionChecks.h"
 
-#include "core/JsonReader.h"
+#include "engine/core/JsonReader.h"
 #include "notifications/NotificationData.h"
 #include "ui/backgrounds/BackgroundGroup.h"
-#include "wsp/sheet/GoogleSheetUtility.h"
-#include "wsp/sheet/SheetCsv.h"
+#include "debug/sheet/GoogleSheetUtility.h"
+#include "debug/sheet/SheetCsv.h"
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
@@ -174,7 +174,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 int ImportReminders(const SheetOptions& o, const fs::path& file, nlohmann::ordered_json asset) {
     Kelvo::NotificationData data;
-    if (auto problem = Kelvo::TryReadJson([&] { from_json(asset, data); }))
+    if (auto problem = engine::TryReadJson([&] { from_json(asset, data); }))
         return Fail(file.string() + " is not a reminder list: " + problem->Message());
     std::optional<Kelvo::SheetImportResult> result;
     std::string failure;
@@ -200,7 +200,7 @@ int ImportReminders(const SheetOptions& o, const fs::path& file, nlohmann::order
 
 int ImportShopOrder(const SheetOptions& o, const fs::path& file, nlohmann::ordered_json asset) {
     auto list = std::make_shared<Kelvo::ListBackgroundConfig>();
-    if (auto problem = Kelvo::TryReadJson([&] {
+    if (auto problem = engine::TryReadJson([&] {
             list->sheetURL = asset.value("sheetURL", std::string());
             list->shopItemOrder = asset.value("shopItemOrder", std::vector<std::string>());
         }))
@@ -249,10 +249,10 @@ int RunSheetImport(SheetOptions o) {
     if (!o.file.empty() && !fs::is_regular_file(o.file)) return Refuse("--file " + o.file + " is not a file");
     std::optional<std::string> text = ReadText(*file, MAX_CSV_BYTES, why);
     if (!text) return Fail(why);
-    auto asset = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (asset.is_discarded() || !asset.is_object()) return Fail(file->string() + " is not a JSON object");
-    return target->asset == SheetAsset::Reminders ? ImportReminders(o, *file, std::move(asset))
-                                                  : ImportShopOrder(o, *file, std::move(asset));
+    engine::JsonResult<nlohmann::ordered_json> asset = engine::ParseJson(*text);
+    if (!asset || !asset.value->is_object()) return Fail(file->string() + " is not a JSON object");
+    return target->asset == SheetAsset::Reminders ? ImportReminders(o, *file, std::move(*asset.value))
+                                                  : ImportShopOrder(o, *file, std::move(*asset.value));
 #endif
 }
 
