@@ -25,7 +25,7 @@
 #include "services/IConsentService.h"
 #include "services/ServicesController.h"
 #include "ssp/ScrewSortPuzzle.h"
-#include "ui/LocalizationWrapper.h"
+#include "core/LocalizationWrapper.h"
 #include "ui/RewardAds.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
