@@ -207,8 +207,14 @@ Text::Block Text::Fit(float width, float height, float pixelsPerUnit) const {
             block = Layout(px, 0);
             while (!fits(block) && px > limitPx) block = Layout(px = smaller(px, limitPx), 0);
             if (!fits(block)) {
+                const int wrapFrom = px;
                 block = Layout(px, width);
                 while (!fits(block) && px > minPx) block = Layout(px = smaller(px, minPx), width);
+                // Lines that never fit (a badge too low for two): one line, smaller still, if that does.
+                for (int one = wrapFrom; !fits(block) && one > minPx;) {
+                    Block single = Layout(one = smaller(one, minPx), 0);
+                    if (fits(single)) block = single;
+                }
             }
         }
     }

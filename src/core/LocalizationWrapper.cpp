@@ -102,7 +102,7 @@ LocalizationWrapper::TextTransInfo& RecordOf(engine::Text* text) {
     auto it = std::find_if(list.begin(), list.end(),
                            [text](const LocalizationWrapper::TextTransInfo& info) { return info.textTrans.Get() == text; });
     if (it != list.end()) return *it;
-    list.push_back({engine::Ref<engine::Text>(text), {}, {}, false});
+    list.push_back({engine::Ref<engine::Text>(text), {}, {}, false, {}});
     return list.back();
 }
 
@@ -118,7 +118,8 @@ std::string Compose(const std::vector<LocalizeContent>& parts) {
 }
 
 void Show(LocalizationWrapper::TextTransInfo& record) {
-    if (!record.verbatim) record.shown = Compose(record.listContent);
+    if (!record.verbatim)
+        record.shown = record.shape ? record.shape(Compose(record.listContent)) : Compose(record.listContent);
     if (record.textTrans) record.textTrans->text = record.shown;
 }
 
@@ -193,14 +194,13 @@ bool LocalizationWrapper::ChangeLanguage(const std::string& code) {
     return ok;
 }
 
-void LocalizationWrapper::LocalizeAll(bool isForce) {
+void LocalizationWrapper::LocalizeAll([[maybe_unused]] bool isForce) {
     auto& list = listTextTransInfo;
     list.erase(std::remove_if(list.begin(), list.end(), [](const TextTransInfo& info) { return !info.textTrans; }),
                list.end());
     for (TextTransInfo& record : list) {
         if (record.verbatim) continue;
-        std::string before = record.shown;
-        if (isForce || Compose(record.listContent) != before) Show(record);
+        Show(record);
     }
 }
 
@@ -274,7 +274,17 @@ void LocalizationWrapper::Translation(engine::Text* text, std::vector<LocalizeCo
     if (!text) return;
     TextTransInfo& record = RecordOf(text);
     record.verbatim = false;
+    record.shape = nullptr;
     record.listContent = std::move(listContent);
+    Show(record);
+}
+
+void LocalizationWrapper::Shaped(engine::Text* text, const std::string& term,
+                                 std::function<std::string(const std::string&)> shape) {
+    if (!text) return;
+    Translation(text, std::vector<LocalizeContent>{LocalizeContent(term, true)});
+    TextTransInfo& record = RecordOf(text);
+    record.shape = std::move(shape);
     Show(record);
 }
 
@@ -306,9 +316,21 @@ void LocalizationWrapper::Verbatim(engine::Text* text, const std::string& value)
     if (!text) return;
     TextTransInfo& record = RecordOf(text);
     record.verbatim = true;
+    record.shape = nullptr;
     record.listContent.clear();
     record.shown = value;
     text->text = value;
+}
+
+std::string LocalizationWrapper::EnglishOf(const engine::Text* text) {
+    if (!text) return {};
+    for (const TextTransInfo& record : listTextTransInfo)
+        if (record.textTrans.Get() == text && !record.verbatim) {
+            std::string english;
+            for (const LocalizeContent& part : record.listContent) english += part.content;
+            return english;
+        }
+    return text->text;
 }
 
 bool LocalizationWrapper::ShowsWhatTheDoorGave(const engine::Text& text) {

@@ -60,6 +60,8 @@ public:
         std::string shown;
         /// Shown as it is (a name, a vendor's creative); never translated.
         bool verbatim = false;
+        /// Applied to the translation before it is shown (a line break where it reads best).
+        std::function<std::string(const std::string&)> shape;
     };
 
     /// At most one record per text element; records of destroyed texts are dropped.
@@ -105,6 +107,9 @@ public:
     /// Shows the plural form for `count`.
     static void TranslationPlural(engine::Text* text, const std::string& term, const std::string& plural, long count,
                                   LocalizeArgs args = {});
+    /// Shows the translation of `term` as `shape` makes it over.
+    static void Shaped(engine::Text* text, const std::string& term,
+                       std::function<std::string(const std::string&)> shape);
     /// Records `listContent` for `text` (replacing its earlier record) and shows it.
     static void Translation(engine::Text* text, std::vector<LocalizeContent> listContent);
     /// An English caption as written in a layout: glyphs, spaces and icons around its words
@@ -113,6 +118,9 @@ public:
     /// Shows `value` as it is and says so: numbers, names, a vendor's own creative.
     static void Verbatim(engine::Text* text, const std::string& value);
 
+    /// What the text shows, in English (terms untranslated, placeholders unfilled); for a text
+    /// the door never saw, what it shows.
+    static std::string EnglishOf(const engine::Text* text);
     /// Whether the text shows what the door last gave it (false: set behind its back, or never).
     static bool ShowsWhatTheDoorGave(const engine::Text& text);
     /// Whether a text holds words (letters), icon markup left out; numbers and glyphs do not.

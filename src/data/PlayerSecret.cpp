@@ -164,6 +164,7 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("dictUserVersion", &PlayerSecret::dictUserVersion),
     Member("isSoundOn", &PlayerSecret::isSoundOn),
     Member("isVibrateOn", &PlayerSecret::isVibrateOn),
+    Member("language", &PlayerSecret::language),
     Member("wsp", &PlayerSecret::wsp),
     Member("giftBox", &PlayerSecret::giftBox),
     Member("shopBG", &PlayerSecret::shopBG),

@@ -88,6 +88,8 @@ public:
     std::map<std::string, std::string> dictUserVersion;
     bool isSoundOn = true;
     bool isVibrateOn = true;
+    /// The language chosen in the settings ("de", "pt_BR"); absent: the device's locale decides.
+    std::optional<std::string> language;
     WSP::PlayerData wsp;
     GiftBoxData giftBox;
     ShopBackground shopBG;

@@ -2,6 +2,7 @@
 
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"
+#include "core/LocalizationWrapper.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
 #include "core/Pool.h"
@@ -15,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace Kelvo {
 namespace {
@@ -31,6 +33,7 @@ void ShowOneOf(const engine::Ref<engine::Image>& on, const engine::Ref<engine::I
 void ScreenSetting::Show() {
     ScreenUI::Show();
     ShowIcons();
+    ShowLanguage();
 }
 
 void ScreenSetting::Start() {
@@ -43,6 +46,25 @@ void ScreenSetting::Start() {
     SetEvent(btnVibrate.Get(), WhileAlive(this, &ScreenSetting::ToggleVibrate));
     SetEvent(btnPrivacyPolicy.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyPolicy));
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
+    SetEvent(btnLanguage.Get(), WhileAlive(this, &ScreenSetting::OnLanguage));
+    engine::Ref<ScreenSetting> self(this);
+    m_LanguageListener = LocalizationWrapper::AddLanguageListener([self] {
+        if (self) self->ShowLanguage();
+    });
+}
+
+void ScreenSetting::OnDestroy() {
+    if (m_LanguageListener) LocalizationWrapper::RemoveLanguageListener(m_LanguageListener);
+}
+
+void ScreenSetting::ShowLanguage() {
+    if (const LanguageInfo* l = LocalizationWrapper::FindLanguage(LocalizationWrapper::Language()))
+        LocalizationWrapper::Verbatim(textLanguage.Get(), l->nativeName);
+}
+
+void ScreenSetting::OnLanguage() {
+    // Over the settings, which are there again, in the new language, once the picker closes.
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenLanguage());
 }
 
 void ScreenSetting::ShowIcons() {

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Image;
+class Text;
 }
 
 namespace Kelvo {
@@ -23,6 +24,9 @@ public:
     engine::Ref<engine::Button> btnPrivacyPolicy;
     /// Opens the privacy choices over the settings, to change the answer given at the first start.
     engine::Ref<engine::Button> btnPrivacyChoices;
+    /// Opens the language picker; its caption names the language in force.
+    engine::Ref<engine::Button> btnLanguage;
+    engine::Ref<engine::Text> textLanguage;
 
     /// The icons follow the player record.
     void Show() override;
@@ -35,6 +39,10 @@ private:
     void ToggleVibrate();
     void OnPrivacyPolicy();
     void OnPrivacyChoices();
+    void OnLanguage();
+    void ShowLanguage();
+    void OnDestroy() override;
+    int m_LanguageListener = 0;
     void ShowIcons();
 
     bool m_Bound = false;

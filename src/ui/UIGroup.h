@@ -43,6 +43,7 @@ public:
     Kelvo::ScreenBossLevel* ScreenBossLevel() const { return Pool::Get<Kelvo::ScreenBossLevel>(); }
     Kelvo::ScreenConfirm* ScreenConfirm() const { return Pool::Get<Kelvo::ScreenConfirm>(); }
     Kelvo::ScreenPrivacyChoices* ScreenPrivacyChoices() const { return Pool::Get<Kelvo::ScreenPrivacyChoices>(); }
+    Kelvo::ScreenLanguage* ScreenLanguage() const { return Pool::Get<Kelvo::ScreenLanguage>(); }
 
     void ShowScreen(ScreenUI* screen);
     void HideScreen(ScreenUI* screen, bool isUseEffect);

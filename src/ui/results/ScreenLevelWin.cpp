@@ -1,5 +1,7 @@
 #include "ui/results/ResultScreens.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
@@ -33,8 +35,8 @@
 
 namespace Kelvo {
 
-const std::vector<std::string> ScreenLevelWin::TextWinBonus = {"You've done well", "Cool",  "Bravo",
-                                                              "Awesome!",         "Great", "Nicely Done!"};
+const std::vector<std::string> ScreenLevelWin::TextWinBonus = {N_("You've done well"), N_("Cool"),  N_("Bravo"),
+                                                              N_("Awesome!"),         N_("Great"), N_("Nicely Done!")};
 
 namespace {
 
@@ -99,7 +101,8 @@ void ScreenLevelWin::Show() {
     const bool bonusLevel = gameMode == "SPECIAL" || gameMode == "BOSS";
     numberGoldAdd = LevelReward::WinGold(numberGoldAdd, gameMode);
     if (bonusLevel && rewardSwitcher) rewardSwitcher->SwitchState("BOSS");
-    if (textGameOver) textGameOver->text = TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))];
+    LocalizationWrapper::Caption(textGameOver.Get(),
+                                 TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))]);
 
     isWatchRewardAds = false;
     SetActiveButtons(false);

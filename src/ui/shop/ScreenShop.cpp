@@ -275,11 +275,11 @@ void ScreenShop::OnClickItem(const std::shared_ptr<ShopItemScrollData>& item) {
         TrackingEvent::ClickBtnBuyBg1 click;
         click.isBuy = p->gold >= item->goldUnlock;
         Push(click);
-        if (!click.isBuy) return Refuse(*item, TEXT_NOT_ENOUGH_GOLD);
+        if (!click.isBuy) return Refuse(*item, TEXT_NOT_ENOUGH_GOLD, {});
         return AskToBuy(item);
     }
     if (item->IsLevelLock(p->GetLevelModePlayInfo("NORMAL").level))
-        return Refuse(*item, fmt::format(TEXT_OPENS_AT_LEVEL, item->levelUnlock));
+        return Refuse(*item, TEXT_OPENS_AT_LEVEL, {{"0", std::to_string(item->levelUnlock)}});
     if (item->adsUnlock <= 0) {
         if (item->view) item->view->Shake();
         return;
@@ -291,12 +291,12 @@ void ScreenShop::OnClickItem(const std::shared_ptr<ShopItemScrollData>& item) {
     });
 }
 
-void ScreenShop::Refuse(const ShopItemScrollData& item, const std::string& why) {
+void ScreenShop::Refuse(const ShopItemScrollData& item, const std::string& why, const LocalizeArgs& args) {
     if (item.view) item.view->Shake();
     ToastGroup* toasts = Pool::Get<ToastGroup>();
     ToastNotify* toast = toasts ? toasts->Notify() : nullptr;
     // A notice on screen stays as it is; the shake answers the tap.
-    if (toast && !toast->IsShowing()) toast->SetContent(why).Show();
+    if (toast && !toast->IsShowing()) toast->SetContent(why, args).Show();
 }
 
 void ScreenShop::AskToBuy(const std::shared_ptr<ShopItemScrollData>& item) {
@@ -319,7 +319,8 @@ void ScreenShop::AskToBuy(const std::shared_ptr<ShopItemScrollData>& item) {
                 if (result == ScreenConfirmEvents::YES) self->Buy(held);
             }),
         &sceneObject());
-    confirm->Ask({"Buy Background", fmt::format(TEXT_BUY_QUESTION, COIN_SPRITE, item->goldUnlock), "Buy", "No"});
+    confirm->Ask({"Buy Background", TEXT_BUY_QUESTION, "Buy", "No",
+                  {{"0", COIN_SPRITE}, {"1", std::to_string(item->goldUnlock)}}});
     ui->ShowScreen(confirm);
     m_BuyShowing = confirm->showing();
 }
