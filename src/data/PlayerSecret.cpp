@@ -164,7 +164,6 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("dictUserVersion", &PlayerSecret::dictUserVersion),
     Member("isSoundOn", &PlayerSecret::isSoundOn),
     Member("isVibrateOn", &PlayerSecret::isVibrateOn),
-    Member("language", &PlayerSecret::language),
     Member("wsp", &PlayerSecret::wsp),
     Member("giftBox", &PlayerSecret::giftBox),
     Member("shopBG", &PlayerSecret::shopBG),
@@ -174,6 +173,7 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("specialMode", &PlayerSecret::specialMode),
     Member("bossMode", &PlayerSecret::bossMode),
     Member("cooldownTime", &PlayerSecret::cooldownTime),
+    Member("language", &PlayerSecret::language),
 };
 
 } // namespace

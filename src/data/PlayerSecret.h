@@ -88,8 +88,6 @@ public:
     std::map<std::string, std::string> dictUserVersion;
     bool isSoundOn = true;
     bool isVibrateOn = true;
-    /// The language chosen in the settings ("de", "pt_BR"); absent: the device's locale decides.
-    std::optional<std::string> language;
     WSP::PlayerData wsp;
     GiftBoxData giftBox;
     ShopBackground shopBG;
@@ -101,6 +99,9 @@ public:
     LevelModePlayInfo specialMode;
     LevelModePlayInfo bossMode;
     CooldownTime cooldownTime;
+    /// The language chosen in the settings ("de", "pt_BR"); absent (older records too): the
+    /// device's locale decides.
+    std::optional<std::string> language;
 
     bool IsFirstTime() const { return session == 1; }
     /// session - sessionStartLevel + 1, held to the int range.
