@@ -4,6 +4,7 @@
 // through GamePlayGroup::SetPlayerData, which also requests the save.
 #include "core/IData.h"
 #include "data/LocalClock.h"
+#include "data/PlayerStats.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -99,6 +100,12 @@ public:
     LevelModePlayInfo specialMode;
     LevelModePlayInfo bossMode;
     CooldownTime cooldownTime;
+    /// The shop's looks for the tubes and balls, and the companions, kept like the
+    /// backgrounds. Records from before them have neither: empty, the first look is worn.
+    ShopBackground shopTheme;
+    ShopBackground shopCompanion;
+    /// Added after the first releases: a record from before reads it as absent, all zero.
+    PlayerStats stats;
     /// The language chosen in the settings ("de", "pt_BR"); absent (older records too): the
     /// device's locale decides.
     std::optional<std::string> language;

@@ -6,6 +6,7 @@
 #include "core/EventRx.h"
 #include "core/EventRxExtension.h"
 #include "core/Pool.h"
+#include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
 #include "ui/ToastGroup.h"
@@ -103,6 +104,7 @@ void PlayAssist::OnLevelShown() {
     m_LevelObject = board->m_LevelObject;
     m_Analysis->ForgetAll();
     m_Moves = 0;
+    m_Taps = 0;
     m_Par.reset();
     ClearHint();
     StopPulse();
@@ -149,6 +151,7 @@ void PlayAssist::RefreshPar() {
 void PlayAssist::OnMoveMade() {
     if (!IsBallSort()) return;
     ++m_Moves;
+    m_Taps = SaturatingAdd(m_Taps, 1);
     RefreshPar();
     ClearHint();
     // Every move is a new board: a lost one is told again.
@@ -234,6 +237,7 @@ void PlayAssist::OnHintClick() {
     WSP::BoardSnapshot snap = WSP::SnapshotBoard(*board);
     if (!snap.valid) return;
     if (auto* services = Services()) services->PushEvent(EVENT_HINT_USED, static_cast<float>(m_Level));
+    if (gameplay) gameplay->SetPlayerData([](PlayerSecret& p) { p.stats.hintsUsed = SaturatingAdd(p.stats.hintsUsed, 1); });
     ClearHint();
     if (btnHint) btnHint->SetInteractable(false);
     std::vector<engine::Ref<WSP::Tube>> tubes(snap.tubes.begin(), snap.tubes.end());

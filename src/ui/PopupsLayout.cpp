@@ -3,6 +3,7 @@
 #include "art/CoinArt.h"
 #include "effects/EffectCoinSetup.h"
 #include "effects/PlayerGoldUI.h"
+#include "ui/DailyLayouts.h"
 #include "ui/EffectUI.h"
 #include "ui/Screens.h"
 #include "ui/UiBuild.h"
@@ -215,7 +216,7 @@ void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* he
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1330}, p);
+    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1480}, p);
     s->btnClose = p.close;
     engine::Image *on = nullptr, *off = nullptr;
     s->btnSound = SwitchRow(p.body, "BtnSound", NOTE, "Sound", -90, &on, &off);
@@ -241,6 +242,7 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     language->label = languageName;
     s->btnLanguage = language;
     s->textLanguage = languageName;
+    DailyLayouts::AddSettingsButtons(*s, p.body, -600);
 
     auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 450});
     s->btnRestart = restart;

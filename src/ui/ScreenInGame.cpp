@@ -1,6 +1,7 @@
 #include "ui/ScreenInGame.h"
 
-#include "core/LocalizationWrapper.h"
+#include "ui/CompanionIdle.h"
+#include "ui/shop/ScreenShop.h"
 
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/EventController.h"
@@ -17,6 +18,8 @@
 #include "ui/ButtonAdsNumber.h"
 #include "ui/FlashBanner.h"
 #include "ui/IComboCounter.h"
+#include "ui/LocalizationWrapper.h"
+#include "ui/ScreenConfirm.h"
 #include "ui/PlayAssist.h"
 #include "ui/PositionSwitcherUI.h"
 #include "ui/ProgressBarUI.h"
@@ -26,6 +29,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
+#include "wsp/DailyDeal.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Input.h"
@@ -51,8 +55,9 @@ constexpr engine::Vector2 PUNCH_LEFT{-5, 0};
 using UiTracking::Push;
 using UiTracking::PushRewardPos;
 
-/// Null, empty or blank count as the normal mode.
+/// Null, empty or blank count as the normal mode; the daily puzzle is a mode of its own here.
 std::string ModeOf(const PlayerSecret& p) {
+    if (GamePlayGroup* gameplay = _BaseBehaviour::GamePlay(); gameplay && gameplay->IsDaily()) return "DAILY";
     std::string mode = p.gameMode.value_or("");
     if (mode.find_first_not_of(" \t\r\n") == std::string::npos) return "NORMAL";
     return mode;
@@ -108,9 +113,11 @@ void ScreenInGame::Show() {
     const int bossLevel = p->bossMode.level;
     const std::string mode = ModeOf(*p);
     const bool isBoss = mode == "BOSS", isSpecial = mode == "SPECIAL", isNormal = mode == "NORMAL";
+    const bool isDaily = mode == "DAILY";
 
     SetActive(btnSetting.Get(), level > 1);
-    SetActive(btnQuit.Get(), isBoss && bossLevel > 1);
+    // The daily puzzle is left the way a bonus level is, and its level waits where it was.
+    SetActive(btnQuit.Get(), (isBoss && bossLevel > 1) || isDaily);
 
     if (btnAddTube) {
         if (gameplay) btnAddTube->SetLevelUnlock(gameplay->GetLevelUnlockAddTube());
@@ -186,6 +193,8 @@ void ScreenInGame::ShowAbVersion41() {
 
     SetActive(btnSkip.Get(), false);
     engine::Tweens::Kill(TWEEN_WAIT_SHOW_SKIP);
+    // A skipped daily would count a day not played.
+    if (ModeOf(*p) == "DAILY") return;
     engine::Ref<ScreenInGame> self(this);
     engine::Tweens::DelayedCall(SKIP_WAIT, [self] {
         if (self) self->ShowBtnSkipLevel();
@@ -212,6 +221,10 @@ void ScreenInGame::SetLevel(int level) {
         LocalizationWrapper::Translation(caption, "Special Level {level}", {{"level", std::to_string(special)}});
     } else if (mode == "BOSS") {
         LocalizationWrapper::Translation(caption, "Bonus Level {level}", {{"level", std::to_string(p->bossMode.level)}});
+        SetActive(bgTextLevel.Get(), true);
+    } else if (mode == "DAILY") {
+        GamePlayGroup* gameplay = GamePlay();
+        LocalizationWrapper::Translation(caption, "Daily", " " + WSP::DailyDeal::DateText(gameplay ? *gameplay->dailyDay : 0));
         SetActive(bgTextLevel.Get(), true);
     } else {
         LocalizationWrapper::Translation(caption, "Level {level}", {{"level", std::to_string(level)}});
@@ -485,11 +498,25 @@ void ScreenInGame::OnClickQuit() {
                 if (self) self->OnQuitResult(result);
             }),
         &sceneObject());
-    Push(TrackingEvent::ClickBtnQuitBossLevel());
-    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenConfirm());
+    UIGroup* ui = UI();
+    if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->IsDaily()) {
+        if (ui && ui->ScreenConfirm())
+            ui->ScreenConfirm()->Ask({"Leave Puzzle?", "Leave today's puzzle?\nYou can play it again.", "Yes", "No"});
+    } else {
+        Push(TrackingEvent::ClickBtnQuitBossLevel());
+    }
+    if (ui) ui->ShowScreen(ui->ScreenConfirm());
 }
 
 void ScreenInGame::OnQuitResult(const std::string& result) {
+    GamePlayGroup* gameplay = GamePlay();
+    if (gameplay && gameplay->IsDaily()) {
+        if (result != ScreenConfirmEvents::YES) return;
+        // Back to the level the daily was started from, which starts again as it was dealt.
+        gameplay->dailyDay.reset();
+        EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS, EventParam(Boxed(std::string("quit_daily"))));
+        return;
+    }
     if (result == ScreenConfirmEvents::YES) {
         Push(TrackingEvent::ClickBtnQuitBossLevelYes());
         NextBossLevel();
@@ -594,7 +621,7 @@ void ScreenInGame::OnClickGiftBox() {
 void ScreenInGame::SetCompanionState() {
     auto p = PlayerData();
     const std::string mode = ModeOf(*p);
-    const bool available = Game()->isHaveCompanion && mode != "SPECIAL";
+    const bool available = Game()->isHaveCompanion && mode != "SPECIAL" && mode != "DAILY";
     SetActive(btnCompanion.Get(), available);
     m_CompanionAction = nullptr;
     if (!available) return;
@@ -604,6 +631,8 @@ void ScreenInGame::SetCompanionState() {
     engine::Ref<ScreenInGame> self(this);
     auto state = [this](const char* name) {
         if (companionSwitcher) companionSwitcher->SwitchState(name);
+        m_CompanionAwake = std::string_view(name) != "SLEEP";
+        ShowCompanionLook();
     };
     const int bossLevel = p->bossMode.level;
 
@@ -636,6 +665,10 @@ void ScreenInGame::SetCompanionState() {
     m_CompanionAction = [self] {
         if (self) self->SwitchGameMode(true);
     };
+}
+
+void ScreenInGame::ShowCompanionLook() {
+    if (companionIdle) companionIdle->Show(companionWorn, m_CompanionAwake);
 }
 
 void ScreenInGame::ShowTextPanel(engine::SceneObject* panel) {

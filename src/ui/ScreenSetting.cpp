@@ -46,6 +46,8 @@ void ScreenSetting::Start() {
     SetEvent(btnVibrate.Get(), WhileAlive(this, &ScreenSetting::ToggleVibrate));
     SetEvent(btnPrivacyPolicy.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyPolicy));
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
+    SetEvent(btnDaily.Get(), WhileAlive(this, &ScreenSetting::OnDaily));
+    SetEvent(btnStats.Get(), WhileAlive(this, &ScreenSetting::OnStats));
     SetEvent(btnLanguage.Get(), WhileAlive(this, &ScreenSetting::OnLanguage));
     engine::Ref<ScreenSetting> self(this);
     m_LanguageListener = LocalizationWrapper::AddLanguageListener([self] {
@@ -110,6 +112,14 @@ void ScreenSetting::OnPrivacyPolicy() {
 void ScreenSetting::OnPrivacyChoices() {
     // Over the settings, which are there again once the choices close.
     if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenPrivacyChoices());
+}
+
+void ScreenSetting::OnDaily() {
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenDaily());
+}
+
+void ScreenSetting::OnStats() {
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenStats());
 }
 
 } // namespace Kelvo

@@ -24,6 +24,9 @@ public:
     engine::Ref<engine::Button> btnPrivacyPolicy;
     /// Opens the privacy choices over the settings, to change the answer given at the first start.
     engine::Ref<engine::Button> btnPrivacyChoices;
+    /// The daily puzzle and the statistics, each opened over the settings.
+    engine::Ref<engine::Button> btnDaily;
+    engine::Ref<engine::Button> btnStats;
     /// Opens the language picker; its caption names the language in force.
     engine::Ref<engine::Button> btnLanguage;
     engine::Ref<engine::Text> textLanguage;
@@ -39,6 +42,8 @@ private:
     void ToggleVibrate();
     void OnPrivacyPolicy();
     void OnPrivacyChoices();
+    void OnDaily();
+    void OnStats();
     void OnLanguage();
     void ShowLanguage();
     void OnDestroy() override;
