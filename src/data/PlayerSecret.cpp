@@ -175,8 +175,8 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("cooldownTime", &PlayerSecret::cooldownTime),
     Member("shopTheme", &PlayerSecret::shopTheme),
     Member("shopCompanion", &PlayerSecret::shopCompanion),
-    Member("stats", &PlayerSecret::stats),
     Member("language", &PlayerSecret::language),
+    Member("stats", &PlayerSecret::stats),
 };
 
 } // namespace
