@@ -9,7 +9,11 @@
 #include "data/PlayerSecret.h"
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
+#include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
+#include "ui/LocalizationWrapper.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 
@@ -48,6 +52,7 @@ void ScreenSetting::Start() {
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
     SetEvent(btnDaily.Get(), WhileAlive(this, &ScreenSetting::OnDaily));
     SetEvent(btnStats.Get(), WhileAlive(this, &ScreenSetting::OnStats));
+    SetEvent(btnContactUs.Get(), WhileAlive(this, &ScreenSetting::OnContactUs));
     SetEvent(btnLanguage.Get(), WhileAlive(this, &ScreenSetting::OnLanguage));
     engine::Ref<ScreenSetting> self(this);
     m_LanguageListener = LocalizationWrapper::AddLanguageListener([self] {
@@ -120,6 +125,21 @@ void ScreenSetting::OnDaily() {
 
 void ScreenSetting::OnStats() {
     if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenStats());
+}
+
+// ---------------------------------------------------------------- contact us
+
+void ScreenSetting::OnContactUs() {
+    auto* services = Controllers::Get<ServicesController>();
+    if (!services) return;
+    // The mail client cannot be handed the file, so the notice tells where it is.
+    const bool opened = services->SendEmail();
+    ToastGroup* toasts = Pool::Get<ToastGroup>();
+    ToastNotify* notify = toasts ? toasts->Notify() : nullptr;
+    if (!notify) return;
+    notify->SetContent(opened ? TEXT_MAIL_READY : TEXT_WRITE_TO);
+    if (!opened) LocalizationWrapper::Translation(notify->TxtContent.Get(), TEXT_WRITE_TO, "\n" + services->config->emailSupport);
+    notify->Show();
 }
 
 } // namespace Kelvo

@@ -122,9 +122,11 @@ TEST(CompanionArt, EachCompanionHasThreeDifferentPosesOnAClearSquare) {
         EXPECT_EQ(t.GetPixel(1, 1).a, 0.f) << "clear corners";
         EXPECT_GT(CountDifferent(t, *blink->texture), 100) << "a blink shuts the eyes";
         EXPECT_GT(CountDifferent(t, *asleep->texture), 100);
-        for (Companion other : ALL_COMPANIONS)
-            if (other != who)
+        for (Companion other : ALL_COMPANIONS) {
+            if (other != who) {
                 EXPECT_GT(CountDifferent(t, *CompanionArt::Portrait(other, CompanionPose::Awake)->texture), t.width() * t.height() / 6);
+            }
+        }
     }
     auto card = ShopCardArt::CompanionCard(Companion::Owl);
     EXPECT_EQ(card->width(), ShopCardArt::WIDTH);
