@@ -298,6 +298,9 @@ void UiTheme::Read(const nlohmann::ordered_json& j, UiTheme& fresh, const std::s
     };
     readSizes("fontSizes", fresh.fontSizes);
     readSizes("radii", fresh.radii);
+    if (const Json& share = Member(Member(j, "textFit"), "shrinkBeforeWrap"); !share.is_null())
+        fresh.textShrinkBeforeWrap =
+            std::clamp(loader.Value(share, fresh.textShrinkBeforeWrap, "textFit.shrinkBeforeWrap", true), 0.3f, 1.f);
     if (styles.is_object()) {
         loader.CheckStyles(path);
         for (auto& [k, v] : styles.items()) fresh.m_Styles[k] = loader.Build(k);
