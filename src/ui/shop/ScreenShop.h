@@ -92,6 +92,7 @@ private:
     void UpdateItemBackground();
     void RedrawItem(const ShopItemScrollData& item);
     void LoadIcons();
+    void ReleaseIcons();
     void SwitchTab(const char* tab);
     void OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item);
     /// Shakes the card and says why it cannot be had.

@@ -403,3 +403,24 @@ TEST_F(Shop, TabsSwitchAndBackClosesTheShopOnThePuzzleBackground) {
     EXPECT_FALSE(Screen()->IsShow);
     EXPECT_EQ(Background()->displayed(), Background()->GetState(BackgroundGroup::WSP)->texture);
 }
+
+TEST_F(Shop, CardPicturesAreReadOnOpeningAndLetGoOnceTheShopHasSlidAway) {
+    Boot();
+    Open();
+    const auto& items = Screen()->backgroundItems;
+    ASSERT_FALSE(items.empty());
+    const std::string name = items.front()->name;
+    ASSERT_NE(Item(name)->icon, nullptr) << "the card's picture is read when the shop opens";
+    ASSERT_NE(View(name), nullptr);
+    std::weak_ptr<engine::Texture> icon = Item(name)->icon;
+    EXPECT_EQ(View(name)->imageItem->sprite->texture, icon.lock());
+
+    world.Click(Screen()->btnBack.Get());
+    EXPECT_FALSE(icon.expired()) << "still drawn while the shop slides away";
+    world.Step(0.5);
+    EXPECT_TRUE(icon.expired()) << "nothing holds the card's picture once the shop is gone";
+
+    Open();
+    ASSERT_NE(Item(name)->icon, nullptr);
+    EXPECT_EQ(View(name)->imageItem->sprite->texture, Item(name)->icon) << "the card shows its picture again";
+}
