@@ -9,6 +9,7 @@ void BuildCommandLine(CLI::App& app, Runner& run) {
     AddGenerateCommand(app, run);
     AddSolveCommand(app, run);
     AddLevelsCommand(app, run);
+    AddDailyCommand(app, run);
     AddGalleryCommand(app, run);
 }
 

@@ -12,7 +12,7 @@ using Runner = std::function<int()>;
 void BuildCommandLine(CLI::App& app, Runner& run);
 /// The program's name, description, --version and the rule of one subcommand at most.
 void DescribeCommandLine(CLI::App& app);
-/// generate, solve and levels: the commands that need nothing of the game but
+/// generate, solve, levels and daily: the commands that need nothing of the game but
 /// its levels (LevelCommands.cpp).
 void AddLevelCommands(CLI::App& app, Runner& run);
 /// Whether argv asks only for what AddLevelCommands adds (or for --version alone).
@@ -25,6 +25,8 @@ void AddPrefsCommand(CLI::App& app, Runner& run);
 void AddGenerateCommand(CLI::App& app, Runner& run);
 void AddSolveCommand(CLI::App& app, Runner& run);
 void AddLevelsCommand(CLI::App& app, Runner& run);
+/// The day's daily puzzle (DailyCommand.cpp).
+void AddDailyCommand(CLI::App& app, Runner& run);
 void AddGalleryCommand(CLI::App& app, Runner& run);
 /// The screw-sort parts of `levels` (SspCommands.cpp) and `play` (SspPlayOption.cpp).
 void AddLevelsSspCommand(CLI::App& levels, Runner& run);

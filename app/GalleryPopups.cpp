@@ -52,6 +52,34 @@ int SavePopupStates(engine::App& app, Kelvo::UIGroup& ui, const std::function<vo
     claim("ScreenGiftBox-Doubled", gift->btnClaimX2.Get());
     RewardAds::SetRequestForTests(nullptr);
 
+    // A player some weeks in: the statistics, and the daily puzzle already won today.
+    if (ScreenStats* stats = ui.ScreenStats(); stats && ui.ScreenDaily()) {
+        PlayerStats& s = player->stats;
+        s.winsBallSort = 212;
+        s.winsScrewSort = 41;
+        s.winsDaily = 18;
+        s.perfectWins = 57;
+        s.hintsUsed = 9;
+        s.totalTaps = 6480;
+        s.dailyBestStreak = 11;
+        s.dailyStreak = 4;
+        s.dailyLastDay = ScreenDaily::Today().value_or(0);
+        overLevel();
+        ui.ShowScreen(setting);
+        ui.ShowScreen(stats);
+        app.RunSeconds(1.0);
+        save("ScreenStats-Played");
+        overLevel();
+        ui.ShowScreen(setting);
+        ui.ShowScreen(ui.ScreenDaily());
+        app.RunSeconds(1.0);
+        save("ScreenDaily-WonToday");
+    } else {
+        std::fputs("kelvo: the UI has no statistics or daily puzzle\n", stderr);
+        *player = before;
+        return 1;
+    }
+
     *player = before;
     showInGame();
     return 0;

@@ -45,8 +45,9 @@ int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<
     // Pictures only: the ad's reward comes at once, and the record is put back after.
     RewardAds::SetRequestForTests([](std::function<void()> paid) { paid(); });
 
-    auto showWin = [&](const std::string& mode, int tracked, int combo, double wait) {
+    auto showWin = [&](const std::string& mode, int tracked, int combo, double wait, WinSummary summary = {}) {
         showInGame();
+        win->summary = summary;
         normal.levelTracking = tracked;
         normal.level = tracked + 1;
         win->gameMode = mode;
@@ -73,6 +74,34 @@ int SaveResultScreens(engine::App& app, Kelvo::UIGroup& ui, const std::function<
     // Ten levels on from the first: the bar fills and its gold reward opens.
     showWin("NORMAL", 9, 0, 1.0);
     save("ScreenLevelWin-BarFull");
+
+    // Taps against par: a perfect win, one over par, and the daily puzzle's first and second win of a day.
+    WinSummary played;
+    played.level = 12;
+    played.counted = true;
+    played.taps = 14;
+    played.par = 14;
+    played.perfect = true;
+    showWin("NORMAL", 1, 0, 1.2, played);
+    save("ScreenLevelWin-Perfect");
+    played.taps = 17;
+    played.perfect = false;
+    showWin("NORMAL", 1, 0, 1.2, played);
+    save("ScreenLevelWin-OverPar");
+    WinSummary daily = played;
+    daily.daily = true;
+    daily.date = "2027-01-05";
+    daily.level = 0;
+    daily.taps = 14;
+    daily.perfect = true;
+    daily.streak = 3;
+    daily.dailyPrize = true;
+    showWin("DAILY", 1, 0, 1.2, daily);
+    save("ScreenLevelWin-Daily");
+    daily.dailyPrize = false;
+    showWin("DAILY", 1, 0, 1.2, daily);
+    save("ScreenLevelWin-DailyAgain");
+    win->summary = {};
 
     // The win of level 3 fills the bar to the extra tube, and the reward screen comes by
     // itself, the win panel put aside; another reward is then set in its place.

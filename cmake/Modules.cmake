@@ -57,7 +57,8 @@ kelvo_module(kelvo_gameflow src/game kelvo_data)
 # through the registry, so it links nothing of it.
 kelvo_module_part(kelvo_wsp_levels src/wsp
   FILES LevelCatalogue.cpp LevelContent.cpp PaletteFile.cpp CustomLevelShuffle.cpp ListCustomLevelValidate.cpp
-  LINKS kelvo_wsp_gen kelvo_data_config kelvo_art_palette)
+        DailyDeal.cpp
+  LINKS kelvo_wsp_gen kelvo_data_config kelvo_art_palette kelvo_solver)
 kelvo_module(kelvo_wsp src/wsp kelvo_data kelvo_wsp_gen kelvo_solver kelvo_gameflow kelvo_art)
 # Gold displays and coin paths sit on screens.
 kelvo_module(kelvo_effects src/effects kelvo_data kelvo_ui)

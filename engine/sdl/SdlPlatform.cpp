@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Browser.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -97,6 +98,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::CreateWindowed(int w, int h, std::stri
         Browser::SetOpener([](const std::string& url) {
             if (SDL_OpenURL(url.c_str()) == 0) return true;
             Log::Warningf("Browser: {}", SDL_GetError());
+            return false;
+        });
+    if (!Clipboard::HasWriter())
+        Clipboard::SetWriter([](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            Log::Warningf("Clipboard: {}", SDL_GetError());
             return false;
         });
     return p;

@@ -19,6 +19,8 @@ struct EventList {
         static constexpr std::string_view NEW_GAME_NORMAL = "GamePlay.NEW_GAME_NORMAL";
         static constexpr std::string_view NEW_GAME_SPECIAL = "GamePlay.NEW_GAME_SPECIAL";
         static constexpr std::string_view NEW_GAME_BOSS = "GamePlay.NEW_GAME_BOSS";
+        /// The daily puzzle, outside the progression; p0 is its UTC day number.
+        static constexpr std::string_view NEW_GAME_DAILY = "GamePlay.NEW_GAME_DAILY";
         static constexpr std::string_view LEVEL_WIN = "GamePlay.LEVEL_WIN";
         static constexpr std::string_view LEVEL_LOSE = "GamePlay.LEVEL_LOSE";
         static constexpr std::string_view LEVEL_SKIP = "GamePlay.LEVEL_SKIP";

@@ -173,6 +173,7 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("specialMode", &PlayerSecret::specialMode),
     Member("bossMode", &PlayerSecret::bossMode),
     Member("cooldownTime", &PlayerSecret::cooldownTime),
+    Member("stats", &PlayerSecret::stats),
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // through GamePlayGroup::SetPlayerData, which also requests the save.
 #include "core/IData.h"
 #include "data/LocalClock.h"
+#include "data/PlayerStats.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -99,6 +100,8 @@ public:
     LevelModePlayInfo specialMode;
     LevelModePlayInfo bossMode;
     CooldownTime cooldownTime;
+    /// Added after the first releases: a record from before reads it as absent, all zero.
+    PlayerStats stats;
 
     bool IsFirstTime() const { return session == 1; }
     /// session - sessionStartLevel + 1, held to the int range.

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace Kelvo {
 class PlayerSecret;
 class ResumeChecker;
 namespace WSP {
+struct LevelData;
 class ListSpecialLevel;
 struct SpecialLevelConfig;
 } // namespace WSP
@@ -48,6 +50,9 @@ public:
     engine::Ref<ResumeChecker> resumeChecker;
     /// Balls or screws animating right now; spawning a level resets it.
     int countMoving = 0;
+    /// The UTC day of the daily puzzle on the board; nothing while a level of the progression is played.
+    std::optional<int> dailyDay;
+    bool IsDaily() const { return dailyDay.has_value(); }
 
     void LocateGroup() override;
 
@@ -71,6 +76,8 @@ public:
     void SetNewLevelWithCompanion(int level);
     /// The hand-made level of the current normal level's special slot.
     void SetNewSpecialLevel();
+    /// The daily puzzle's level on the ball-sort board.
+    void SetNewDailyLevel(const WSP::LevelData& level, const std::string& name);
     /// Ends the level as won without playing it (the skip booster).
     void SetFinishPlay();
 

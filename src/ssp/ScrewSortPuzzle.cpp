@@ -194,6 +194,7 @@ void ScrewSortPuzzle::OnScrewChangeHole(Screw& screw) {
             // A forged save may already sit at the top.
             int& countMove = p.GetLevelModePlayInfo().countMove;
             countMove = SaturatingAdd(countMove, 1);
+            p.stats.totalTaps = SaturatingAdd(p.stats.totalTaps, 1);
         });
     if (screw.IsFitHole()) EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_TUBE_COMPLETE, "");
 }

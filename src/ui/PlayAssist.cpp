@@ -4,6 +4,7 @@
 #include "core/EventRx.h"
 #include "core/EventRxExtension.h"
 #include "core/Pool.h"
+#include "data/PlayerSecret.h"
 #include "game/GamePlayGroup.h"
 #include "services/ServicesController.h"
 #include "ui/ToastGroup.h"
@@ -101,6 +102,7 @@ void PlayAssist::OnLevelShown() {
     m_LevelObject = board->m_LevelObject;
     m_Analysis->ForgetAll();
     m_Moves = 0;
+    m_Taps = 0;
     m_Par.reset();
     ClearHint();
     StopPulse();
@@ -144,6 +146,7 @@ void PlayAssist::RefreshPar() {
 void PlayAssist::OnMoveMade() {
     if (!IsBallSort()) return;
     ++m_Moves;
+    m_Taps = SaturatingAdd(m_Taps, 1);
     RefreshPar();
     ClearHint();
     // Every move is a new board: a lost one is told again.
@@ -229,6 +232,7 @@ void PlayAssist::OnHintClick() {
     WSP::BoardSnapshot snap = WSP::SnapshotBoard(*board);
     if (!snap.valid) return;
     if (auto* services = Services()) services->PushEvent(EVENT_HINT_USED, static_cast<float>(m_Level));
+    if (gameplay) gameplay->SetPlayerData([](PlayerSecret& p) { p.stats.hintsUsed = SaturatingAdd(p.stats.hintsUsed, 1); });
     ClearHint();
     if (btnHint) btnHint->SetInteractable(false);
     std::vector<engine::Ref<WSP::Tube>> tubes(snap.tubes.begin(), snap.tubes.end());

@@ -59,6 +59,9 @@ public:
 
     // ---- what the player sees (for the screen, tests and the gallery)
     int movesMade() const { return m_Moves; }
+    /// Taps that moved balls on this board: what par is held against. An undo
+    /// takes a move off the count shown, never a tap off this one.
+    int tapsMade() const { return m_Taps; }
     std::optional<int> par() const { return m_Par; }
     /// The lit tubes, source first; empty when no hint is lit.
     std::vector<WSP::Tube*> litTubes() const;
@@ -90,6 +93,7 @@ private:
     engine::Ref<engine::SceneObject> m_LevelObject;
     int m_Level = 0;
     int m_Moves = 0;
+    int m_Taps = 0;
     std::optional<int> m_Par;
     std::vector<engine::Ref<WSP::Tube>> m_Lit;
     /// What the board looked like when the hint was lit: the next tap changes one of them.

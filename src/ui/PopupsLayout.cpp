@@ -3,6 +3,7 @@
 #include "art/CoinArt.h"
 #include "effects/EffectCoinSetup.h"
 #include "effects/PlayerGoldUI.h"
+#include "ui/DailyLayouts.h"
 #include "ui/EffectUI.h"
 #include "ui/Screens.h"
 #include "ui/UiBuild.h"
@@ -214,7 +215,7 @@ void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* he
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1160}, p);
+    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1320}, p);
     s->btnClose = p.close;
     engine::Image *on = nullptr, *off = nullptr;
     s->btnSound = SwitchRow(p.body, "BtnSound", NOTE, "Sound", -90, &on, &off);
@@ -223,6 +224,7 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->btnVibrate = SwitchRow(p.body, "BtnVibrate", "\xE2\x89\x8B", "Vibration", -260, &on, &off);
     s->iconVibrateOn = on;
     s->iconVibrateOff = off;
+    DailyLayouts::AddSettingsButtons(*s, p.body, -473);
 
     auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 450});
     s->btnRestart = restart;

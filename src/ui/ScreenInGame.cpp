@@ -15,6 +15,8 @@
 #include "ui/ButtonAdsNumber.h"
 #include "ui/FlashBanner.h"
 #include "ui/IComboCounter.h"
+#include "ui/LocalizationWrapper.h"
+#include "ui/ScreenConfirm.h"
 #include "ui/PlayAssist.h"
 #include "ui/PositionSwitcherUI.h"
 #include "ui/ProgressBarUI.h"
@@ -24,6 +26,7 @@
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 #include "ui/backgrounds/BackgroundGroup.h"
+#include "wsp/DailyDeal.h"
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Input.h"
@@ -49,8 +52,9 @@ constexpr engine::Vector2 PUNCH_LEFT{-5, 0};
 using UiTracking::Push;
 using UiTracking::PushRewardPos;
 
-/// Null, empty or blank count as the normal mode.
+/// Null, empty or blank count as the normal mode; the daily puzzle is a mode of its own here.
 std::string ModeOf(const PlayerSecret& p) {
+    if (GamePlayGroup* gameplay = _BaseBehaviour::GamePlay(); gameplay && gameplay->IsDaily()) return "DAILY";
     std::string mode = p.gameMode.value_or("");
     if (mode.find_first_not_of(" \t\r\n") == std::string::npos) return "NORMAL";
     return mode;
@@ -106,9 +110,11 @@ void ScreenInGame::Show() {
     const int bossLevel = p->bossMode.level;
     const std::string mode = ModeOf(*p);
     const bool isBoss = mode == "BOSS", isSpecial = mode == "SPECIAL", isNormal = mode == "NORMAL";
+    const bool isDaily = mode == "DAILY";
 
     SetActive(btnSetting.Get(), level > 1);
-    SetActive(btnQuit.Get(), isBoss && bossLevel > 1);
+    // The daily puzzle is left the way a bonus level is, and its level waits where it was.
+    SetActive(btnQuit.Get(), (isBoss && bossLevel > 1) || isDaily);
 
     if (btnAddTube) {
         if (gameplay) btnAddTube->SetLevelUnlock(gameplay->GetLevelUnlockAddTube());
@@ -184,6 +190,8 @@ void ScreenInGame::ShowAbVersion41() {
 
     SetActive(btnSkip.Get(), false);
     engine::Tweens::Kill(TWEEN_WAIT_SHOW_SKIP);
+    // A skipped daily would count a day not played.
+    if (ModeOf(*p) == "DAILY") return;
     engine::Ref<ScreenInGame> self(this);
     engine::Tweens::DelayedCall(SKIP_WAIT, [self] {
         if (self) self->ShowBtnSkipLevel();
@@ -210,6 +218,10 @@ void ScreenInGame::SetLevel(int level) {
         caption = "Special Level " + std::to_string(special);
     } else if (mode == "BOSS") {
         caption = "Bonus Level " + std::to_string(p->bossMode.level);
+        SetActive(bgTextLevel.Get(), true);
+    } else if (mode == "DAILY") {
+        GamePlayGroup* gameplay = GamePlay();
+        caption = LocalizationWrapper::GetTranslation("Daily") + " " + WSP::DailyDeal::DateText(gameplay ? *gameplay->dailyDay : 0);
         SetActive(bgTextLevel.Get(), true);
     } else {
         caption = "Level " + std::to_string(level);
@@ -484,11 +496,27 @@ void ScreenInGame::OnClickQuit() {
                 if (self) self->OnQuitResult(result);
             }),
         &sceneObject());
-    Push(TrackingEvent::ClickBtnQuitBossLevel());
-    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenConfirm());
+    UIGroup* ui = UI();
+    if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->IsDaily()) {
+        if (ui && ui->ScreenConfirm())
+            ui->ScreenConfirm()->Ask({LocalizationWrapper::GetTranslation("Leave Puzzle?"),
+                                      LocalizationWrapper::GetTranslation("Leave today's puzzle?\nYou can play it again."),
+                                      LocalizationWrapper::GetTranslation("Yes"), LocalizationWrapper::GetTranslation("No")});
+    } else {
+        Push(TrackingEvent::ClickBtnQuitBossLevel());
+    }
+    if (ui) ui->ShowScreen(ui->ScreenConfirm());
 }
 
 void ScreenInGame::OnQuitResult(const std::string& result) {
+    GamePlayGroup* gameplay = GamePlay();
+    if (gameplay && gameplay->IsDaily()) {
+        if (result != ScreenConfirmEvents::YES) return;
+        // Back to the level the daily was started from, which starts again as it was dealt.
+        gameplay->dailyDay.reset();
+        EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS, EventParam(Boxed(std::string("quit_daily"))));
+        return;
+    }
     if (result == ScreenConfirmEvents::YES) {
         Push(TrackingEvent::ClickBtnQuitBossLevelYes());
         NextBossLevel();
@@ -593,7 +621,7 @@ void ScreenInGame::OnClickGiftBox() {
 void ScreenInGame::SetCompanionState() {
     auto p = PlayerData();
     const std::string mode = ModeOf(*p);
-    const bool available = Game()->isHaveCompanion && mode != "SPECIAL";
+    const bool available = Game()->isHaveCompanion && mode != "SPECIAL" && mode != "DAILY";
     SetActive(btnCompanion.Get(), available);
     m_CompanionAction = nullptr;
     if (!available) return;

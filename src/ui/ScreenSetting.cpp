@@ -43,6 +43,8 @@ void ScreenSetting::Start() {
     SetEvent(btnVibrate.Get(), WhileAlive(this, &ScreenSetting::ToggleVibrate));
     SetEvent(btnPrivacyPolicy.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyPolicy));
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
+    SetEvent(btnDaily.Get(), WhileAlive(this, &ScreenSetting::OnDaily));
+    SetEvent(btnStats.Get(), WhileAlive(this, &ScreenSetting::OnStats));
 }
 
 void ScreenSetting::ShowIcons() {
@@ -88,6 +90,14 @@ void ScreenSetting::OnPrivacyPolicy() {
 void ScreenSetting::OnPrivacyChoices() {
     // Over the settings, which are there again once the choices close.
     if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenPrivacyChoices());
+}
+
+void ScreenSetting::OnDaily() {
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenDaily());
+}
+
+void ScreenSetting::OnStats() {
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenStats());
 }
 
 } // namespace Kelvo

@@ -23,6 +23,9 @@ public:
     engine::Ref<engine::Button> btnPrivacyPolicy;
     /// Opens the privacy choices over the settings, to change the answer given at the first start.
     engine::Ref<engine::Button> btnPrivacyChoices;
+    /// The daily puzzle and the statistics, each opened over the settings.
+    engine::Ref<engine::Button> btnDaily;
+    engine::Ref<engine::Button> btnStats;
 
     /// The icons follow the player record.
     void Show() override;
@@ -35,6 +38,8 @@ private:
     void ToggleVibrate();
     void OnPrivacyPolicy();
     void OnPrivacyChoices();
+    void OnDaily();
+    void OnStats();
     void ShowIcons();
 
     bool m_Bound = false;

@@ -16,7 +16,8 @@ bool UIController::IsActive() const { return sceneObject().activeInHierarchy(); 
 void UIController::OnEventRaise(std::string_view gameEvent, EventParam) {
     using G = EventList::GamePlay;
     UIGroup* ui = UI();
-    if (gameEvent == G::NEW_GAME_NORMAL || gameEvent == G::NEW_GAME_SPECIAL || gameEvent == G::NEW_GAME_BOSS) {
+    if (gameEvent == G::NEW_GAME_NORMAL || gameEvent == G::NEW_GAME_SPECIAL || gameEvent == G::NEW_GAME_BOSS ||
+        gameEvent == G::NEW_GAME_DAILY) {
         if (!ui) return;
         ui->ShowScreen(ui->ScreenInGame());
         if (auto* inGame = ui->ScreenInGame()) inGame->SetLevel(PlayerData()->GetLevelModePlayInfo("NORMAL").level);

@@ -43,6 +43,8 @@ public:
     Kelvo::ScreenBossLevel* ScreenBossLevel() const { return Pool::Get<Kelvo::ScreenBossLevel>(); }
     Kelvo::ScreenConfirm* ScreenConfirm() const { return Pool::Get<Kelvo::ScreenConfirm>(); }
     Kelvo::ScreenPrivacyChoices* ScreenPrivacyChoices() const { return Pool::Get<Kelvo::ScreenPrivacyChoices>(); }
+    Kelvo::ScreenDaily* ScreenDaily() const { return Pool::Get<Kelvo::ScreenDaily>(); }
+    Kelvo::ScreenStats* ScreenStats() const { return Pool::Get<Kelvo::ScreenStats>(); }
 
     void ShowScreen(ScreenUI* screen);
     void HideScreen(ScreenUI* screen, bool isUseEffect);

@@ -1,6 +1,7 @@
 #include "ui/UIScene.h"
 
 #include "ui/BannerAdsUI.h"
+#include "ui/DailyLayouts.h"
 #include "ui/EffectUI.h"
 #include "ui/InGameLayout.h"
 #include "ui/PopupsLayout.h"
@@ -52,6 +53,8 @@ UIGroup* Build() {
     PopupsLayout::BuildConfirm(root);
     // Opened from the settings, over them.
     PopupsLayout::BuildPrivacyChoices(root);
+    DailyLayouts::BuildDaily(root);
+    DailyLayouts::BuildStats(root);
     // The bonus-level offers come straight from a result screen, which stacks above
     // them and would take their taps: it fades out as the offer comes.
     for (ScreenUI* offer : std::initializer_list<ScreenUI*>{special, boss}) {

@@ -342,6 +342,7 @@ void WaterSortPuzzle::OnBallChangeTube(bool isUndo) {
             // A forged save may already sit at the top.
             int& countMove = p.GetLevelModePlayInfo().countMove;
             countMove = SaturatingAdd(countMove, 1);
+            p.stats.totalTaps = SaturatingAdd(p.stats.totalTaps, 1);
         });
     EventRx<std::string>::SendEvent(EventList::GamePlay::NEW_BALL_MOVE, "");
 }

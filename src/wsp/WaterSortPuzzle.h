@@ -116,6 +116,8 @@ public:
     // ---- bookkeeping and win ----
     void CheckWin();
     void OnWinLevel();
+    /// The board was sorted by play (a skipped level never is).
+    bool IsLevelWon() const { return m_LevelWon; }
     int GetCountTubeContain(int colorID) const;
     void SetPlayerData(const std::function<void(PlayerSecret&)>& action);
     void SetIsCanMove(bool flag) { isCanMove = flag; }

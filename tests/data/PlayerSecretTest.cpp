@@ -204,7 +204,7 @@ TEST(PlayerSecret, StoredJsonKeepsDeclarationOrderAndNulls) {
                                "lastTickPlayTime", "startTickPlayTime", "lastVersion", "session", "isNoAds", "gold",
                                "level", "levelTracking", "levelFirstTime", "countPlayLevel", "sessionStartLevel",
                                "dictUserVersion", "isSoundOn", "isVibrateOn", "wsp", "giftBox", "shopBG", "gameMode",
-                               "gameModeTracking", "normalMode", "specialMode", "bossMode", "cooldownTime"}));
+                               "gameModeTracking", "normalMode", "specialMode", "bossMode", "cooldownTime", "stats"}));
     EXPECT_EQ(Keys(fresh["wsp"]), (std::vector<std::string>{"minorTubeLevel", "numberAddTube", "numberUndo"}));
     EXPECT_EQ(Keys(fresh["giftBox"]), (std::vector<std::string>{"progress", "count"}));
     EXPECT_EQ(Keys(fresh["shopBG"]), (std::vector<std::string>{"select", "unlock", "preUnlock", "ads"}));

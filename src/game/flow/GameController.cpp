@@ -14,8 +14,11 @@
 #include "game/flow/ShippedSwitches.h"
 #include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
+#include "ui/PlayAssist.h"
 #include "ui/UIGroup.h"
+#include "wsp/DailyDeal.h"
 #include "wsp/ListSpecialLevel.h"
+#include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -102,7 +105,12 @@ void GameController::OnSceneLoaded(const std::string& sceneName) {
 void GameController::OnEventRaise(std::string_view gameEvent, EventParam param) {
     using G = EventList::GamePlay;
     if (gameEvent == G::NEW_GAME) {
+        // A restart within the daily puzzle deals it again; once won or left, the progression goes on.
+        if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->IsDaily())
+            return EventController::RaiseEvent(G::NEW_GAME_DAILY, EventParam(Boxed(), Boxed(*gameplay->dailyDay)));
         ChooseMode();
+    } else if (gameEvent == G::NEW_GAME_DAILY) {
+        if (param.p0.IsInteger()) OnNewGameDaily(param.p0.AsInt());
     } else if (gameEvent == G::NEW_GAME_NORMAL) {
         OnNewGameMode(GameMode::NORMAL);
     } else if (gameEvent == G::NEW_GAME_SPECIAL) {
@@ -190,9 +198,83 @@ void GameController::OnNewGameMode(std::string_view mode) {
             chosen = std::string(firstBoss ? GameMode::BOSS : GameMode::NORMAL);
         }
     }
-    SetPlayerData([chosen](PlayerSecret& p) { p.gameMode = chosen; });
+    SetPlayerData([chosen](PlayerSecret& p) {
+        p.gameMode = chosen;
+        // Back from a daily puzzle: the level gets the tubes it had grown, not the daily's.
+        if (p.stats.dailyHeldTubes >= 0) {
+            p.wsp.minorTubeLevel = p.stats.dailyHeldTubes;
+            p.stats.dailyHeldTubes = -1;
+        }
+    });
     if (gameplay) gameplay->SetGameState(GameState::InGame);
     StartLevel();
+}
+
+void GameController::OnNewGameDaily(int day) {
+    GamePlayGroup* gameplay = GamePlay();
+    if (!gameplay || day < WSP::DailyDeal::FIRST_DAY || day > WSP::DailyDeal::LAST_DAY) return;
+    gameplay->dailyDay = day;
+    SetPlayerData([](PlayerSecret& p) {
+        // Held once, when the daily comes in: a restart of the daily keeps the tubes grown in it.
+        if (p.stats.dailyHeldTubes < 0) {
+            p.stats.dailyHeldTubes = p.wsp.minorTubeLevel;
+            p.wsp.minorTubeLevel = 0;
+        }
+    });
+    gameplay->SetGameState(GameState::InGame);
+    Game()->SetTimeStartLevel();
+    m_IsLevelRunning = true;
+    for (ComboCounter* combo : engine::FindObjectsOfType<ComboCounter>(true)) combo->SetIsFreeze(false);
+    const WSP::DailyLevel deal = WSP::DailyDeal::Deal(day);
+    const std::string date = WSP::DailyDeal::DateText(day);
+    gameplay->SetNewDailyLevel(deal.levelData, "Daily-" + date);
+    engine::Log::WarningDetailf("Game: daily puzzle {}", date);
+}
+
+void GameController::CountWin(const std::string& mode) {
+    GamePlayGroup* gameplay = GamePlay();
+    UIGroup* ui = UI();
+    auto* balls = Pool::Get<WSP::WaterSortPuzzle>();
+    const bool ballSort = balls && balls->IsActive();
+    PlayAssist* assist = ui && ui->ScreenInGame() ? ui->ScreenInGame()->assist.Get() : nullptr;
+    auto player = PlayerData();
+
+    WinSummary summary;
+    WinTally tally;
+    if (ballSort && assist) {
+        tally.taps = assist->tapsMade();
+        tally.par = assist->par();
+        tally.played = balls->IsLevelWon();
+        summary.counted = tally.played;
+        summary.taps = tally.taps;
+        summary.par = tally.par;
+    } else {
+        tally.played = false;
+    }
+    const bool daily = gameplay && gameplay->IsDaily();
+    std::string key;
+    WinKind kind = ballSort ? WinKind::BallSort : WinKind::ScrewSort;
+    if (daily) {
+        kind = WinKind::Daily;
+        summary.daily = true;
+        summary.date = WSP::DailyDeal::DateText(*gameplay->dailyDay);
+        key = "daily " + summary.date;
+    } else if (mode == GameMode::NORMAL) {
+        summary.level = player->GetLevelModePlayInfo("NORMAL").level;
+        key = std::to_string(summary.level);
+    } else if (mode == GameMode::SPECIAL) {
+        key = "special " + std::to_string(player->specialMode.level);
+    }
+    const int day = daily ? *gameplay->dailyDay : 0;
+    SetPlayerData([&](PlayerSecret& p) {
+        summary.perfect = RecordWin(p.stats, kind, key, tally);
+        if (!daily) return;
+        const DailyWinResult result = RecordDailyWin(p.stats, day);
+        summary.dailyPrize = result.firstToday;
+        summary.streak = result.streak;
+    });
+    if (ui)
+        if (ScreenLevelWin* win = ui->ScreenLevelWin()) win->summary = summary;
 }
 
 void GameController::StartLevel() {
@@ -267,6 +349,14 @@ void GameController::EndLevel() {
 
     auto player = PlayerData();
     const std::string mode = player->gameMode.value_or("");
+    CountWin(mode);
+    if (GamePlayGroup* g = GamePlay(); g && g->IsDaily()) {
+        // Nothing of the progression moves: the win screen's way on plays the level the daily was started from.
+        if (UIGroup* ui = UI())
+            if (ScreenLevelWin* win = ui->ScreenLevelWin()) win->gameMode = "DAILY";
+        g->dailyDay.reset();
+        return;
+    }
     if (mode == GameMode::NORMAL || (mode == GameMode::BOSS && player->bossMode.levelTracking == 1)) {
         const int tracked = player->GetLevelModePlayInfo("NORMAL").levelTracking;
         if (tracked != player->GetLevelModePlayInfo("NORMAL").levelCompleteFirstTime) {

@@ -51,6 +51,10 @@ private:
     void OnSceneLoaded(const std::string& sceneName);
     void ChooseMode();
     void OnNewGameMode(std::string_view mode);
+    /// The daily puzzle of `day`, played beside the progression: nothing of it moves on or is counted.
+    void OnNewGameDaily(int day);
+    /// The par result and the win counters of the level just won, for the record and the win screen.
+    void CountWin(const std::string& mode);
     void StartLevel();
     void StartLevelAnalytics();
     void EndLevel();

@@ -84,6 +84,20 @@ void GamePlayGroup::SetNewSpecialLevel() {
     balls->SpawnLevel(*custom);
 }
 
+void GamePlayGroup::SetNewDailyLevel(const WSP::LevelData& level, const std::string& name) {
+    if (SSP::ScrewSortPuzzle* screws = SSP()) {
+        SetActive(&screws->sceneObject(), false);
+        screws->FinishMoves();
+    }
+    WSP::WaterSortPuzzle* balls = WSP();
+    if (!balls) return engine::Log::Error("GamePlayGroup: no ball-sort puzzle to build the daily puzzle on");
+    SetActive(&balls->sceneObject(), true);
+    balls->isSwapGameMode = false;
+    balls->customLevel = nullptr;
+    balls->currentLevel = 0;
+    balls->SpawnLevel(level, name, balls->listColorReskinV3, false);
+}
+
 void GamePlayGroup::SetFinishPlay() {
     if (WSP::WaterSortPuzzle* balls = WSP()) balls->SetPlayerData([](PlayerSecret& p) { p.wsp.minorTubeLevel = 0; });
     else SetPlayerData([](PlayerSecret& p) { p.wsp.minorTubeLevel = 0; });

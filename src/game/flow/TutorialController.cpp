@@ -66,7 +66,8 @@ bool TutorialController::IsActive() const { return sceneObject().activeInHierarc
 void TutorialController::OnEventRaise(std::string_view gameEvent, EventParam) {
     using G = EventList::GamePlay;
     if (gameEvent == G::NEW_GAME_NORMAL || gameEvent == G::NEW_GAME_BOSS) CheckNewGame();
-    else if (gameEvent == G::NEW_GAME_SPECIAL) {
+    // The daily is played beside the progression: the level waiting behind it brings its tutorial back.
+    else if (gameEvent == G::NEW_GAME_SPECIAL || gameEvent == G::NEW_GAME_DAILY) {
         HideAll();
         CheckBlindNotice();
     } else if (gameEvent == G::WSP_SELECT_TUBE) {

@@ -101,7 +101,7 @@ engine::SceneObject* Trophy(engine::SceneObject* parent, Vector2 size) {
 
 void BuildWin(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* win = Framed<ScreenLevelWin>(root, "ScreenLevelWin", "Level Complete", {940, 1400}, p);
+    auto* win = Framed<ScreenLevelWin>(root, "ScreenLevelWin", "Level Complete", {940, 1470}, p);
     engine::SceneObject* screen = &win->sceneObject();
     engine::SceneObject* body = p.body;
 
@@ -136,9 +136,15 @@ void BuildWin(engine::SceneObject* root) {
     barSwitcher->items.push_back({"CHEST-OPEN", {opened}, {closed}});
     win->progressBarSwitcher = barSwitcher;
 
+    // Taps against par, and the result to share.
+    win->textPar = PlacedLabel(body, "TextPar", "Perfect \xE2\x80\x94 par 14!", "Text.Heading", {0.5f, 1}, {560, 76},
+                               {-130, -600});
+    win->btnShare = PlacedButton(body, "BtnShare", "Button.Secondary", "Share", {0.5f, 1}, {230, 96}, {290, -600});
+    win->btnShare->sceneObject().SetActive(false);
+
     // The win's gold, with the combo pill above it when the level was played with a combo.
     auto* goldRow = Node("GoldRow", body);
-    Rect(goldRow).Place({0.5f, 1}, {600, 130}, {0, -745});
+    Rect(goldRow).Place({0.5f, 1}, {600, 130}, {0, -835});
     UiBuild::Panel(goldRow, "Panel.Inset");
     win->textGoldNormal = PlacedLabel(goldRow, "TextGoldNormal", "10 <sprite name=coin>", "Text.Title", {0.5f, 0.5f},
                                  {520, 110}, {0, 0});
@@ -146,7 +152,7 @@ void BuildWin(engine::SceneObject* root) {
     Rect(coinFrom).Place({0.5f, 0.5f}, {96, 96});
 
     auto* combo = Node("ComboCounter", body, false);
-    Rect(combo).Place({1, 1}, {280, 86}, {-20, -620}, {1, 0.5f});
+    Rect(combo).Place({1, 1}, {280, 86}, {-20, -710}, {1, 0.5f});
     UiBuild::Panel(combo, "Panel.LevelRibbon");
     auto* comboFillBack = Node("FillBack", combo);
     Rect(comboFillBack).Place({0.5f, 0}, {240, 16}, {0, 12});

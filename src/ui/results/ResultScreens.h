@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,8 +47,35 @@ public:
     virtual void SelectRewardBackground(const LevelRewardItem& item) = 0;
 };
 
+/// What the win screen tells of the level just won; set before it shows.
+struct WinSummary {
+    /// The daily puzzle of `date`, else a level of the progression.
+    bool daily = false;
+    std::string date;
+    /// The normal level's number; 0 when there is none to name (a bonus level).
+    int level = 0;
+    /// A ball-sort level played to its end: `taps` counts, and par may be known.
+    bool counted = false;
+    int taps = 0;
+    std::optional<int> par;
+    bool perfect = false;
+    /// The daily streak after this win.
+    int streak = 0;
+    /// The first daily win of its day: the prize is paid.
+    bool dailyPrize = false;
+};
+
 class ScreenLevelWin : public ScreenUI {
 public:
+    /// The daily puzzle's prize, paid on its first win of a day.
+    static constexpr int DAILY_PRIZE_GOLD = 25;
+    static constexpr const char* TEXT_COPIED = "Copied";
+    static constexpr const char* TEXT_NOT_COPIED = "Could not copy";
+
+    /// The result line the Share button copies: no name, no id, nothing of the player's but the result.
+    static std::string ShareText(const WinSummary& summary);
+    /// "Perfect — par 14!", "16 taps · par 14", "16 taps"; empty when nothing was counted.
+    static std::string ParText(const WinSummary& summary);
     static constexpr const char* WIN_SHOW_BUTTON = "WIN_SHOW_BUTTON";
     static const std::vector<std::string> TextWinBonus;
     /// Seconds (real time) from the show to the reward screen, or to the interstitial step.
@@ -68,6 +96,9 @@ public:
     engine::Ref<engine::Button> btnShop;
     engine::Ref<engine::Button> btnRewardAdsGold;
     engine::Ref<engine::Button> btnNoThanks;
+    /// Taps against par under the title.
+    engine::Ref<engine::Text> textPar;
+    engine::Ref<engine::Button> btnShare;
     engine::Ref<EffectCoinSetup> setupCollectGold;
     engine::Ref<StateSwitcherUI> rewardSwitcher;
     engine::Ref<ProgressBarUI> progressBarUI;
@@ -89,6 +120,9 @@ public:
     /// The mode of the level that was won, set before the screen shows.
     std::string gameMode;
     bool isAddComboGold = false;
+    WinSummary summary;
+    /// The text the last Share copied (tests and the gallery).
+    const std::string& sharedText() const { return m_SharedText; }
 
     void Show() override;
     void Start() override;
@@ -123,6 +157,7 @@ private:
     void ShowPanel(bool shown);
     void OnClickNoThanks();
     void OnClickRewardAdsGold();
+    void OnClickShare();
     /// Pays the win `total` in all: credits what was not credited yet, flies the coins of it all.
     void PayWinGold(int total, std::function<void()> then);
     void AddGold(int gold, std::function<void()> then);
@@ -143,6 +178,7 @@ private:
     bool m_PanelShown = true;
     RewardAds::Latch m_AdsLatch;
     bool m_Bound = false;
+    std::string m_SharedText;
 };
 
 class ScreenRewardUnlock : public ScreenUI {

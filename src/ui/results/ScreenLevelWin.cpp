@@ -13,10 +13,14 @@
 #include "services/ServicesController.h"
 #include "ui/IComboCounter.h"
 #include "ui/ProgressBarUI.h"
+#include "ui/LocalizationWrapper.h"
 #include "ui/StateSwitcherUI.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 
+#include "engine/core/Clipboard.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
@@ -43,6 +47,10 @@ using UiTracking::PushRewardPos;
 
 void RaiseNewGame() { EventController::RaiseEvent(EventList::GamePlay::NEW_GAME); }
 
+std::string Tr(const char* term) { return LocalizationWrapper::GetTranslation(term); }
+
+bool IsBonusMode(const std::string& mode) { return mode == "SPECIAL" || mode == "BOSS"; }
+
 /// The combo the level was played with: the registered widget, else one on the in-game screen.
 ComboCounter* InGameCombo(const UIGroup* ui, const ComboCounter* own) {
     if (auto* combo = dynamic_cast<ComboCounter*>(Pool::Find<IComboCounter>()); combo && combo != own) return combo;
@@ -53,6 +61,33 @@ ComboCounter* InGameCombo(const UIGroup* ui, const ComboCounter* own) {
 }
 
 } // namespace
+
+std::string ScreenLevelWin::ParText(const WinSummary& s) {
+    if (!s.counted) return {};
+    if (s.perfect && s.par) return fmt::format(fmt::runtime(Tr("Perfect \xE2\x80\x94 par {0}!")), *s.par);
+    if (s.par) return fmt::format(fmt::runtime(Tr("{0} taps \xC2\xB7 par {1}")), s.taps, *s.par);
+    return fmt::format(fmt::runtime(Tr("{0} taps")), s.taps);
+}
+
+std::string ScreenLevelWin::ShareText(const WinSummary& s) {
+    std::string what = s.daily ? fmt::format("Kelvo daily {}", s.date)
+                               : (s.level > 0 ? fmt::format("Kelvo level {}", s.level) : std::string("Kelvo bonus level"));
+    std::string result;
+    if (!s.counted) result = "won";
+    else if (s.par) result = fmt::format("{} taps (par {})", s.taps, *s.par);
+    else result = fmt::format("{} taps", s.taps);
+    if (s.perfect) result += " \xE2\x98\x85";
+    if (s.daily) result += fmt::format("{}streak {}", s.perfect ? " " : " \xC2\xB7 ", s.streak);
+    return what + " \xE2\x80\x94 " + result;
+}
+
+void ScreenLevelWin::OnClickShare() {
+    // Only the result: no name, id or device goes into what other people are sent.
+    m_SharedText = ShareText(summary);
+    const bool copied = engine::Clipboard::SetText(m_SharedText);
+    if (ToastGroup* toasts = Pool::Get<ToastGroup>())
+        if (ToastNotify* notify = toasts->Notify()) notify->SetContent(Tr(copied ? TEXT_COPIED : TEXT_NOT_COPIED)).Show();
+}
 
 std::string ScreenLevelWin::DelayId() const { return fmt::format("WinScreenDelay{}", sceneObject().GetInstanceID()); }
 
@@ -72,6 +107,7 @@ void ScreenLevelWin::Bind() {
     engine::Ref<ScreenLevelWin> self(this);
     SetEvent(btnNoThanks.Get(), WhileAlive(this, &ScreenLevelWin::OnClickNoThanks));
     SetEvent(btnRewardAdsGold.Get(), WhileAlive(this, &ScreenLevelWin::OnClickRewardAdsGold));
+    SetEvent(btnShare.Get(), WhileAlive(this, &ScreenLevelWin::OnClickShare));
     SetEvent(btnShop.Get(), [self] {
         if (!self) return;
         if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenShop());
@@ -96,10 +132,17 @@ void ScreenLevelWin::Show() {
     if (auto* group = sceneObject().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = true;
     ScreenUI::Show();
 
-    const bool bonusLevel = gameMode == "SPECIAL" || gameMode == "BOSS";
-    numberGoldAdd = LevelReward::WinGold(numberGoldAdd, gameMode);
-    if (bonusLevel && rewardSwitcher) rewardSwitcher->SwitchState("BOSS");
-    if (textGameOver) textGameOver->text = TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))];
+    const bool daily = gameMode == "DAILY";
+    const bool bonusLevel = IsBonusMode(gameMode) || daily;
+    // The daily pays its own prize, once a day; a second win of the day pays nothing.
+    numberGoldAdd = daily ? (summary.dailyPrize ? DAILY_PRIZE_GOLD : 0) : LevelReward::WinGold(numberGoldAdd, gameMode);
+    if (rewardSwitcher) rewardSwitcher->SwitchState(bonusLevel ? "BOSS" : "CHEST");
+    if (textGameOver)
+        textGameOver->text = Tr(TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))].c_str());
+    if (textPar) {
+        textPar->text = ParText(summary);
+        textPar->sceneObject().SetActive(!textPar->text.empty());
+    }
 
     isWatchRewardAds = false;
     SetActiveButtons(false);
@@ -187,14 +230,20 @@ void ScreenLevelWin::PayBeforeLeaving() {
 
 void ScreenLevelWin::SetActiveButtons(bool active) {
     if (!active) engine::Tweens::Kill(WIN_SHOW_BUTTON);
-    if (btnRewardAdsGold) btnRewardAdsGold->sceneObject().SetActive(active);
+    // Nothing to double (a daily already paid today): the plain way on only.
+    const bool doubling = numberGoldAdd > 0;
+    if (btnRewardAdsGold) btnRewardAdsGold->sceneObject().SetActive(active && doubling);
     if (btnNoThanks) btnNoThanks->sceneObject().SetActive(active);
-    for (auto& slot : buttonSlots)
-        if (slot) slot->SetActive(!active);
+    if (btnShare) btnShare->sceneObject().SetActive(active);
+    for (size_t i = 0; i < buttonSlots.size(); ++i)
+        if (buttonSlots[i]) buttonSlots[i]->SetActive(!active && (i != 0 || doubling));
 }
 
 void ScreenLevelWin::RefreshGoldTexts() {
-    if (textGoldNormal) textGoldNormal->text = fmt::format("{0} {1}", numberGoldAdd, textGoldSprite);
+    if (textGoldNormal) {
+        if (gameMode == "DAILY" && !summary.dailyPrize) textGoldNormal->text = Tr("Today's prize is taken");
+        else textGoldNormal->text = fmt::format("{0} {1}", numberGoldAdd, textGoldSprite);
+    }
     if (textGoldRewardAds) textGoldRewardAds->text = fmt::format("{0}", numberGoldAdd * 2);
 }
 
@@ -202,7 +251,9 @@ void ScreenLevelWin::RefreshGoldTexts() {
 
 void ScreenLevelWin::ShowProgressBarUI() {
     isNewRewardUnlock = false;
-    if (gameMode == "SPECIAL" || gameMode == "BOSS") return;
+    const bool noBar = IsBonusMode(gameMode) || gameMode == "DAILY";
+    if (progressBarSwitcher) progressBarSwitcher->sceneObject().SetActive(!noBar);
+    if (noBar) return;
 
     std::vector<LevelRewardItem> candidates;
     if (auto* shop = Pool::Find<IRewardShop>()) candidates = shop->RewardBackgroundItems();

@@ -1,6 +1,7 @@
 // The win screen's rules on plain data: the level-progress reward bar and the
 // combo bonus table.
 #include "ui/results/LevelReward.h"
+#include "ui/results/ResultScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,42 @@ TEST(WinGold, BonusLevelsPayDouble) {
     EXPECT_EQ(LevelReward::WinGold(10, ""), 10);
     EXPECT_EQ(LevelReward::WinGold(10, "SPECIAL"), 20);
     EXPECT_EQ(LevelReward::WinGold(10, "BOSS"), 20);
+}
+
+TEST(WinShare, TheLineTellsTheResultAndNothingOfThePlayer) {
+    using Kelvo::ScreenLevelWin;
+    using Kelvo::WinSummary;
+    struct Case {
+        WinSummary s;
+        const char* share;
+        const char* par;
+    };
+    WinSummary daily;
+    daily.daily = true;
+    daily.date = "2027-01-05";
+    daily.counted = true;
+    daily.taps = 14;
+    daily.par = 14;
+    daily.perfect = true;
+    daily.streak = 3;
+    WinSummary over = daily;
+    over.taps = 16;
+    over.perfect = false;
+    WinSummary level;
+    level.level = 12;
+    level.counted = true;
+    level.taps = 20;
+    WinSummary screws;
+    screws.level = 15;
+    const Case cases[] = {
+        {daily, "Kelvo daily 2027-01-05 \xE2\x80\x94 14 taps (par 14) \xE2\x98\x85 streak 3", "Perfect \xE2\x80\x94 par 14!"},
+        {over, "Kelvo daily 2027-01-05 \xE2\x80\x94 16 taps (par 14) \xC2\xB7 streak 3", "16 taps \xC2\xB7 par 14"},
+        {level, "Kelvo level 12 \xE2\x80\x94 20 taps", "20 taps"},
+        {screws, "Kelvo level 15 \xE2\x80\x94 won", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        EXPECT_EQ(ScreenLevelWin::ShareText(c.s), c.share);
+        EXPECT_EQ(ScreenLevelWin::ParText(c.s), c.par);
+    }
 }
