@@ -222,6 +222,7 @@ int RunGallery(const GalleryOptions& opts) {
 
     failures += SaveInGameStates(app, *ui, showInGame, save);
     failures += SaveShopStates(app, *ui, showInGame, save);
+    failures += SaveLookStates(app, *ui, showInGame, save);
     failures += SavePopupStates(app, *ui, showInGame, save);
     failures += SaveAssistStates(app, *ui, showInGame, save);
     failures += SaveResultScreens(app, *ui, showInGame, save);

@@ -7,7 +7,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xdotool x11-utils imagemagick python3 openssl desktop-file-utils
 )
 missing=()

@@ -1,6 +1,8 @@
 // Paints the shop's background pictures into assets/textures/backgrounds/ as
 // 1080×1920 PNG files. Run after changing a theme and commit the pictures:
 //   build/debug/tools/make_backgrounds assets/textures/backgrounds
+// The shop's card pictures (assets/textures/shop/icon_*.png) are these shrunk
+// to 324×576: convert bg_NAME.png -resize 324x576 icon_NAME.png
 #include "art/BackgroundThemes.h"
 
 #include "engine/sdl/SdlImage.h"

@@ -58,11 +58,16 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; th
   fi
 fi
 
+# Line tables are all a sanitizer report needs, and lld links the large test
+# binaries in half the time; both only speed the build up.
+ci_flags=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)
+command -v ld.lld >/dev/null && ci_flags+=(-DCMAKE_EXE_LINKER_FLAGS_DEBUG=-fuse-ld=lld)
+
 stage "debug build (ASan+UBSan)"
-cmake --preset debug >/dev/null
+cmake --preset debug "${ci_flags[@]}" >/dev/null
 cmake --build --preset debug -j "$jobs"
 stage "unit tests (debug, ASan+UBSan)"
-ctest --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs" --label-exclude stress
 
 stage "ThreadSanitizer build (thread_tests)"
 cmake --preset tsan >/dev/null
@@ -88,6 +93,14 @@ done
 stage "release build (the game and the benchmarks)"
 cmake --preset release >/dev/null
 cmake --build --preset benches -j "$jobs"
+stage "stress runs (release): kills mid-save, a long soak"
+# The tests labelled stress in tests/CMakeLists.txt, with the same arguments, side by side.
+export KELVO_ASSETS_DIR="$PWD/assets"
+DISPLAY= python3 tests/app/crash_safety.py build/release/kelvo 20 &
+crash=$!
+DISPLAY= python3 tests/app/soak.py build/release/kelvo 30 15
+wait "$crash"
+unset KELVO_ASSETS_DIR
 stage "benchmarks (release, short runs)"
 export KELVO_SUMMARY_AUTOPLAY=${KELVO_SUMMARY_AUTOPLAY:-5} # the summary's autoplay: 5 levels here, 500 by hand
 for b in build/release/bench/bench_*; do

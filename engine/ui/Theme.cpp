@@ -195,7 +195,16 @@ UiTheme& Mutable() {
 }
 bool g_Loaded = false;
 uint64_t g_Version = 0;
+std::string g_Skin;
 } // namespace
+
+void UiTheme::SetSkin(const std::string& skin) {
+    if (skin == g_Skin) return;
+    g_Skin = skin;
+    ++g_Version;
+}
+
+const std::string& UiTheme::skin() { return g_Skin; }
 
 const UiTheme& UiTheme::Current() {
     if (!g_Loaded) Load();
@@ -273,6 +282,8 @@ float UiTheme::Radius(const std::string& name) const {
 }
 
 const UiStyle& UiTheme::Style(const std::string& name) const {
+    if (!g_Skin.empty())
+        if (auto it = m_Styles.find(g_Skin + "/" + name); it != m_Styles.end()) return it->second;
     if (auto it = m_Styles.find(name); it != m_Styles.end()) return it->second;
     auto [it, added] = m_Missing.try_emplace(name);
     if (added) {

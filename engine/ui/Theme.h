@@ -61,6 +61,11 @@ public:
     /// error and keeps the built-in defaults. Bumps version().
     static void Load(const std::string& path = "config/ui_theme.json");
     static uint64_t version();
+    /// A skin: while one is on, a style named "SKIN/NAME" in the file stands in for NAME
+    /// wherever NAME is asked for (a game scene sets its own before building its screens).
+    /// Empty: none. Bumps version(), so buttons take their skin's style.
+    static void SetSkin(const std::string& skin);
+    static const std::string& skin();
 
     /// A palette colour; unknown names give magenta, so they show.
     Color Palette(const std::string& name) const;

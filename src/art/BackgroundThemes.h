@@ -1,6 +1,7 @@
 #pragma once
 // The shop's background pictures, painted from a handful of motifs: soft bokeh
-// lights, aurora curtains, a starry sky, layered hills or waves. The pictures
+// lights, aurora curtains, a starry sky, layered hills or waves, a city at
+// night, sand dunes, snowy peaks, a reef under the sea. The pictures
 // ship as PNG files made from these (tools/make_backgrounds); the game loads
 // the files, not this code.
 #include "engine/core/Math.h"
@@ -14,7 +15,7 @@
 namespace Kelvo::Art {
 
 struct BackgroundTheme {
-    enum class Motif { Bokeh, Aurora, Stars, Hills, Waves };
+    enum class Motif { Bokeh, Aurora, Stars, Hills, Waves, City, Dunes, Peaks, Reef };
     std::string name;
     Motif motif = Motif::Bokeh;
     engine::Color top, middle, bottom;

@@ -59,6 +59,7 @@ float QuestionMark(Vector2 p) {
 /// The light on a ball does not depend on its colour or turn: worked out once per pixel.
 struct LitPixel {
     float cover = 0, shadow = 0;
+    float r = 0; ///< distance from the centre, ball radii
     float nx = 0, ny = 0, nz = 0;
     float brightness = 1, rim = 0, outline = 0, shine = 0, gloss = 0;
 };
@@ -76,6 +77,7 @@ const std::vector<LitPixel>& Lighting() {
                 // Ball radii, y up.
                 float u = (x + 0.5f - centre) / RADIUS_PX, v = (centre - (y + 0.5f)) / RADIUS_PX;
                 float r = std::sqrt(u * u + v * v);
+                p.r = r;
                 // Soft shadow below, seen only in the margin around the ball.
                 p.shadow = 0.34f * (1 - SmoothStep(0.8f, 1.18f, Sdf::Length(Vector2{u, v + 0.1f})));
                 p.cover = Coverage((r - 1) * RADIUS_PX);
@@ -108,7 +110,61 @@ const std::vector<LitPixel>& Lighting() {
 /// Symbols reach no further than this from the centre (ball radii); beyond it there is no ink.
 constexpr float SYMBOL_EXTENT = 0.62f;
 
-std::shared_ptr<engine::Sprite> Paint(Color base, int symbol, int frame, bool hiddenMark, const std::string& name) {
+/// How a look turns the painted surface (colour and symbol) into the lit pixel.
+Color ShadeGlass(const LitPixel& p, Color albedo, Color rimTone, Color edgeTone) {
+    Color c = Shade(albedo, p.brightness);
+    c = Mix(c, rimTone, p.rim);
+    c = Mix(c, edgeTone, p.outline);
+    c = Mix(c, WHITE, p.shine);
+    return Mix(c, WHITE, p.gloss);
+}
+
+/// A potion orb: flatter light, paler air above the liquid's surface and a clear glass rim.
+Color ShadeFlask(const LitPixel& p, Color albedo, Color edgeTone) {
+    float level = 0.42f + 0.035f * std::sin(p.nx * 7.f);
+    float air = SmoothStep(level - 0.02f, level + 0.02f, p.ny);
+    float surface = 1 - SmoothStep(0.f, 0.035f, std::fabs(p.ny - level));
+    albedo = Mix(albedo, WHITE, air * 0.5f);
+    Color c = Shade(albedo, engine::Mathf::Lerp(1.f, p.brightness, 0.55f));
+    c = Mix(c, WHITE, surface * 0.55f * SmoothStep(0.f, 0.2f, p.nz));
+    c = Mix(c, WHITE, SmoothStep(0.82f, 0.93f, p.r) * (1 - SmoothStep(0.95f, 1.f, p.r)) * 0.45f);
+    c = Mix(c, edgeTone, SmoothStep(0.95f, 1.f, p.r) * 0.7f);
+    c = Mix(c, WHITE, p.shine);
+    return Mix(c, WHITE, p.gloss * 0.6f);
+}
+
+/// A glass marble: deep colour, a dark glassy rim, light focused through it low on the right.
+Color ShadeMarble(const LitPixel& p, Color albedo, Color rimTone, Color edgeTone) {
+    Color c = Shade(albedo, engine::Mathf::Lerp(1.f, p.brightness, 1.15f));
+    float caustic = std::exp(-((p.nx - 0.3f) * (p.nx - 0.3f) + (p.ny + 0.48f) * (p.ny + 0.48f)) / 0.035f);
+    c = Mix(c, rimTone, caustic * 0.55f);
+    c = Mix(c, edgeTone, std::min(1.f, p.outline * 1.5f));
+    c = Mix(c, WHITE, p.shine);
+    float second = std::exp(-((p.nx - 0.38f) * (p.nx - 0.38f) + (p.ny - 0.3f) * (p.ny - 0.3f)) / 0.004f);
+    c = Mix(c, WHITE, second * 0.6f);
+    return Mix(c, WHITE, p.gloss * 1.2f);
+}
+
+/// A lit disc: the flat colour, a bright tube of light round it and a dark line inside that.
+Color ShadeNeon(const LitPixel& p, Color albedo, Color base) {
+    Color ring = Mix(base, WHITE, 0.6f);
+    float band = SmoothStep(0.8f, 0.84f, p.r);
+    Color c = Mix(albedo, ring, band);
+    c = Mix(c, Color{0.02f, 0.02f, 0.06f, 1}, (1 - SmoothStep(0.012f, 0.03f, std::fabs(p.r - 0.775f))) * 0.55f);
+    return Mix(c, WHITE, (1 - SmoothStep(0.f, 0.05f, std::fabs(p.r - 0.92f))) * 0.35f);
+}
+
+/// The marble's swirl, on the turning surface; clear of the centre, where the true colour shows.
+Color Swirl(Color albedo, float bx, float by) {
+    float rr = std::sqrt(bx * bx + by * by);
+    float s = std::sin(2.f * std::atan2(by, bx) + 6.f * rr);
+    float away = SmoothStep(0.18f, 0.32f, rr);
+    albedo = Mix(albedo, WHITE, SmoothStep(0.55f, 0.9f, s) * 0.32f * away);
+    return Mix(albedo, Shade(albedo, 0.55f), SmoothStep(0.55f, 0.9f, -s) * 0.35f * away);
+}
+
+std::shared_ptr<engine::Sprite> Paint(Color base, int symbol, int frame, bool hiddenMark, const std::string& name,
+                                      BoardLook look) {
     const int size = M::BALL_TEXTURE_PIXELS;
     ArtCanvas canvas(size, size, Color{0, 0, 0, 0});
     const float turn = 2 * PI * frame / M::BALL_SPIN_FRAMES;
@@ -121,12 +177,17 @@ std::shared_ptr<engine::Sprite> Paint(Color base, int symbol, int frame, bool hi
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const LitPixel& p = lighting[static_cast<size_t>(y) * size + x];
-            canvas.Blend(x, y, Color{0.02f, 0.02f, 0.06f, 1}, p.shadow);
+            if (look == BoardLook::Neon) {
+                // The disc's own light spills round it where the others cast a shadow.
+                canvas.Blend(x, y, base, (1 - SmoothStep(0.98f, 1.22f, p.r)) * 0.55f * (1 - p.cover));
+            } else {
+                canvas.Blend(x, y, Color{0.02f, 0.02f, 0.06f, 1}, p.shadow);
+            }
             if (p.cover <= 0) continue;
 
             // The painted surface, turned about the vertical axis.
             float bx = p.nx * cs - p.nz * sn, by = p.ny, bz = p.nx * sn + p.nz * cs;
-            Color albedo = base;
+            Color albedo = look == BoardLook::Crate && symbol >= 0 ? Swirl(base, bz >= 0 ? bx : -bx, by) : base;
             if (symbol >= 0) {
                 // Front and back carry the symbol, so it is in view at most turns.
                 Vector2 decal = bz >= 0 ? Vector2{bx, by} : Vector2{-bx, by};
@@ -142,11 +203,13 @@ std::shared_ptr<engine::Sprite> Paint(Color base, int symbol, int frame, bool hi
                 albedo = Mix(albedo, ink, Coverage(QuestionMark({p.nx, p.ny}) * RADIUS_PX) * 0.95f);
             }
 
-            Color c = Shade(albedo, p.brightness);
-            c = Mix(c, rimTone, p.rim);
-            c = Mix(c, edgeTone, p.outline);
-            c = Mix(c, WHITE, p.shine);
-            c = Mix(c, WHITE, p.gloss);
+            Color c;
+            switch (look) {
+            case BoardLook::Glass: c = ShadeGlass(p, albedo, rimTone, edgeTone); break;
+            case BoardLook::Flask: c = ShadeFlask(p, albedo, edgeTone); break;
+            case BoardLook::Crate: c = ShadeMarble(p, albedo, rimTone, edgeTone); break;
+            case BoardLook::Neon: c = ShadeNeon(p, albedo, base); break;
+            }
             canvas.Blend(x, y, WithAlpha(c, 1), p.cover);
         }
     canvas.BleedEdges();
@@ -156,25 +219,29 @@ std::shared_ptr<engine::Sprite> Paint(Color base, int symbol, int frame, bool hi
 }
 } // namespace
 
-std::shared_ptr<engine::Sprite> BallArt::Frame(Color color, int colorId, int frame) {
+std::shared_ptr<engine::Sprite> BallArt::Frame(Color color, int colorId, int frame, BoardLook look) {
     frame = ((frame % M::BALL_SPIN_FRAMES) + M::BALL_SPIN_FRAMES) % M::BALL_SPIN_FRAMES;
     if (frame >= M::BALL_SPIN_FRAMES / 2) frame -= M::BALL_SPIN_FRAMES / 2; // the same picture
     color.a = 1;
-    return Paint(color, BallSymbols::ForColor(colorId), frame, false, fmt::format("ball-{}-{}", colorId, frame));
+    const std::string tag = look == BoardLook::Glass ? "" : "-" + std::string(BoardLookName(look));
+    return Paint(color, BallSymbols::ForColor(colorId), frame, false, fmt::format("ball{}-{}-{}", tag, colorId, frame), look);
 }
 
-std::vector<std::shared_ptr<engine::Sprite>> BallArt::SpinFrames(Color color, int colorId) {
+std::vector<std::shared_ptr<engine::Sprite>> BallArt::SpinFrames(Color color, int colorId, BoardLook look) {
     // The symbol is on both sides, so half a turn looks exactly like the start: the
     // second half of the frames are the first half again.
     static_assert(M::BALL_SPIN_FRAMES % 2 == 0);
     constexpr int HALF = M::BALL_SPIN_FRAMES / 2;
     std::vector<std::shared_ptr<engine::Sprite>> frames;
     frames.reserve(M::BALL_SPIN_FRAMES);
-    for (int i = 0; i < HALF; ++i) frames.push_back(Frame(color, colorId, i));
+    for (int i = 0; i < HALF; ++i) frames.push_back(Frame(color, colorId, i, look));
     for (int i = 0; i < HALF; ++i) frames.push_back(frames[i]);
     return frames;
 }
 
-std::shared_ptr<engine::Sprite> BallArt::Hidden() { return Paint(HIDDEN_BODY, -1, 0, true, "ball-hidden"); }
+std::shared_ptr<engine::Sprite> BallArt::Hidden(BoardLook look) {
+    const std::string tag = look == BoardLook::Glass ? "" : "-" + std::string(BoardLookName(look));
+    return Paint(HIDDEN_BODY, -1, 0, true, "ball-hidden" + tag, look);
+}
 
 } // namespace Kelvo::Art

@@ -1,6 +1,7 @@
 #pragma once
-// The balls: glossy shaded spheres in a palette colour, each with a symbol of
-// its colour id and spin frames, and the hidden-ball look. Drawn on the CPU
+// The balls: shaded spheres in a palette colour, each with a symbol of its
+// colour id and spin frames, and the hidden-ball look, in each board look
+// (glossy glass, potion orb, marble, lit disc). Drawn on the CPU
 // into textures; no renderer is needed.
 //
 // Every ball sprite is Metrics::BALL_SPRITE_SIZE world units square at
@@ -9,6 +10,7 @@
 // the margin. Within Metrics::BALL_TRUE_COLOR_RADIUS of the centre the
 // resting frame shows the palette colour itself, and no symbol comes closer to
 // the centre than Metrics::BALL_SYMBOL_FREE_RADIUS.
+#include "art/BoardLook.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sprite.h"
 
@@ -31,11 +33,13 @@ public:
     /// Metrics::BALL_SPIN_FRAMES frames of one colour; frame 0 is the resting look, and
     /// each further frame turns the ball an equal step about its vertical axis. The ball
     /// looks the same after half a turn, so frame i and i + BALL_SPIN_FRAMES/2 share a sprite.
-    static std::vector<std::shared_ptr<engine::Sprite>> SpinFrames(engine::Color color, int colorId);
+    static std::vector<std::shared_ptr<engine::Sprite>> SpinFrames(engine::Color color, int colorId,
+                                                                   BoardLook look = BoardLook::Glass);
     /// One frame (taken modulo the frame count).
-    static std::shared_ptr<engine::Sprite> Frame(engine::Color color, int colorId, int frame);
+    static std::shared_ptr<engine::Sprite> Frame(engine::Color color, int colorId, int frame,
+                                                 BoardLook look = BoardLook::Glass);
     /// The hidden ball: dark and glossy, with a question mark.
-    static std::shared_ptr<engine::Sprite> Hidden();
+    static std::shared_ptr<engine::Sprite> Hidden(BoardLook look = BoardLook::Glass);
 };
 
 } // namespace Kelvo::Art

@@ -173,6 +173,8 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("specialMode", &PlayerSecret::specialMode),
     Member("bossMode", &PlayerSecret::bossMode),
     Member("cooldownTime", &PlayerSecret::cooldownTime),
+    Member("shopTheme", &PlayerSecret::shopTheme),
+    Member("shopCompanion", &PlayerSecret::shopCompanion),
     Member("stats", &PlayerSecret::stats),
 };
 

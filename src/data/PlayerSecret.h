@@ -100,6 +100,10 @@ public:
     LevelModePlayInfo specialMode;
     LevelModePlayInfo bossMode;
     CooldownTime cooldownTime;
+    /// The shop's looks for the tubes and balls, and the companions, kept like the
+    /// backgrounds. Records from before them have neither: empty, the first look is worn.
+    ShopBackground shopTheme;
+    ShopBackground shopCompanion;
     /// Added after the first releases: a record from before reads it as absent, all zero.
     PlayerStats stats;
 

@@ -38,6 +38,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Theme.h"
 
 #include <algorithm>
 #include <array>
@@ -90,30 +91,22 @@ void AddAbTestController(engine::Transform& root) {
     engine::SceneObject::Create("ABTestController", &root)->AddComponent<ABTestController>();
 }
 
-/// What sets one game scene apart from the others: its backdrop and the tint of
-/// the screens' header ribbons. The rules are the same in all five.
+/// What sets one game scene apart from the others: its backdrop and its skin of
+/// the theme (the popups' frame, the header ribbons, the buttons). The rules are
+/// the same in all five.
 struct SkinLook {
     const char* backdrop;
     const char* backdropTint;
-    const char* accent;
+    const char* skin;
 };
 
 constexpr std::array<SkinLook, GAME_SKIN_COUNT> SKIN_LOOKS{{
-    {"#1B2B4A", "#FFFFFF", "#FFFFFF"}, // 1: night blue, the original look
-    {"#3A1F4F", "#E8D2FF", "#E0B8FF"}, // 2: plum
-    {"#173F3A", "#CFF5E8", "#A8F0D0"}, // 3: lagoon
-    {"#4A2A17", "#FFE2C4", "#FFD0A0"}, // 4: amber, the shop build
-    {"#1F3A18", "#DDF7C8", "#C8F0A0"}, // 5: meadow, the shop build with the companion
+    {"#1B2B4A", "#FFFFFF", ""},      // 1: night blue, the original look
+    {"#3A1F4F", "#E8D2FF", "Skin2"}, // 2: plum, round ribbons and pill buttons
+    {"#173F3A", "#CFF5E8", "Skin3"}, // 3: lagoon, soft frames and square ribbons
+    {"#4A2A17", "#FFE2C4", "Skin4"}, // 4: amber, the shop build: a gold frame and a red ribbon
+    {"#1F3A18", "#DDF7C8", "Skin5"}, // 5: meadow, the shop build with the companion
 }};
-
-/// Multiplies the header ribbons of every screen by the skin's accent.
-void TintAccents(engine::SceneObject& uiRoot, const char* accent) {
-    const engine::Color tint = engine::Color::FromHex(accent);
-    for (engine::Image* image : uiRoot.GetComponentsInChildren<engine::Image>(true)) {
-        if (image->sceneObject().name != "Header") continue;
-        image->color = {image->color.r * tint.r, image->color.g * tint.g, image->color.b * tint.b, image->color.a};
-    }
-}
 
 void BuildControllerScene(engine::Scene&) {
     // Beside the event controller, not under it: the hold deactivates that subtree.
@@ -177,10 +170,8 @@ void BuildGameScene(const SkinLook& look) {
     board->listColorReskinV3 = MakeDefaultPalette();
     board->numberTubeToRows = {{1, 1}, {6, 2}, {11, 3}};
 
-    if (UIGroup* ui = UIScene::Build()) {
-        BuildCoinEffect(*ui);
-        TintAccents(ui->sceneObject(), look.accent);
-    }
+    engine::UiTheme::SetSkin(look.skin);
+    if (UIGroup* ui = UIScene::Build()) BuildCoinEffect(*ui);
 
     WSP::LevelContentLimits limits{board->listColorReskinV3->Count(), WSP::TemplateMetrics::SLOTS};
     WSP::InstallLevelContent(WSP::LevelContent::Load(limits), *board, gameplay, nullptr);

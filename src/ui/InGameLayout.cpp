@@ -4,6 +4,7 @@
 #include "ui/PlayAssist.h"
 
 #include "ui/ButtonAdsNumber.h"
+#include "ui/CompanionIdle.h"
 #include "ui/FlashBanner.h"
 #include "ui/PositionSwitcherUI.h"
 #include "ui/ProgressBarUI.h"
@@ -169,11 +170,23 @@ void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
     b->sceneObject().SetActive(false);
     s.btnCompanion = b;
     const float lip = engine::UiTheme::Current().Style("Button.Companion").lipHeight;
+    // The companion itself fills the face; what a press does sits in a small badge at its corner.
+    auto* face = Node("Portrait", &b->sceneObject());
+    Rect(face).Stretch(12, lip + 10, 12, 8);
+    auto* portrait = face->AddComponent<engine::Image>();
+    portrait->preserveAspect = true;
+    auto* idle = b->sceneObject().AddComponent<CompanionIdle>();
+    idle->portrait = portrait;
+    s.companionIdle = idle;
     auto glyph = [&](const std::string& name, const std::string& text, bool active) {
-        auto* t = UiBuild::Label(&b->sceneObject(), name, text, "Button.Companion");
-        Rect(&t->sceneObject()).Stretch(0, lip + 14, 0, 0);
-        t->sceneObject().SetActive(active);
-        return &t->sceneObject();
+        auto* badge = Node(name, &b->sceneObject());
+        Rect(badge).Place({1, 1}, {62, 62}, {-12, -12});
+        UiBuild::Panel(badge, "Badge.Companion");
+        auto* t = UiBuild::Label(badge, "Glyph", text, "Text.CompanionBadge");
+        Rect(&t->sceneObject()).Stretch(0, 2, 0, 0);
+        t->bestFit = true;
+        badge->SetActive(active);
+        return badge;
     };
     auto tag = [&](const std::string& name, const std::string& text, const std::string& style) {
         auto* o = Node(name, &b->sceneObject(), false);
@@ -182,7 +195,7 @@ void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
         PlacedLabel(o, "Text", text, "Text.Gift", {0.5f, 0.5f}, {136, 40}, {0, 0});
         return o;
     };
-    auto* sleep = glyph("Sleep", "z Z", true);
+    auto* sleep = glyph("Sleep", "zZ", true);
     auto* star = glyph("Star", STAR, false);
     auto* back = glyph("Back", BACK, false);
     auto* tagSleep = tag("TagSleep", "Sleeping", "Panel.Lock");

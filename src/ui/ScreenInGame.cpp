@@ -1,5 +1,8 @@
 #include "ui/ScreenInGame.h"
 
+#include "ui/CompanionIdle.h"
+#include "ui/shop/ScreenShop.h"
+
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
@@ -631,6 +634,8 @@ void ScreenInGame::SetCompanionState() {
     engine::Ref<ScreenInGame> self(this);
     auto state = [this](const char* name) {
         if (companionSwitcher) companionSwitcher->SwitchState(name);
+        m_CompanionAwake = std::string_view(name) != "SLEEP";
+        ShowCompanionLook();
     };
     const int bossLevel = p->bossMode.level;
 
@@ -664,6 +669,10 @@ void ScreenInGame::SetCompanionState() {
     m_CompanionAction = [self] {
         if (self) self->SwitchGameMode(true);
     };
+}
+
+void ScreenInGame::ShowCompanionLook() {
+    if (companionIdle) companionIdle->Show(companionWorn, m_CompanionAwake);
 }
 
 void ScreenInGame::ShowTextPanel(engine::SceneObject* panel) {

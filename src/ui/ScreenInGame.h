@@ -27,6 +27,7 @@ namespace Kelvo {
 class ButtonAdsNumber;
 class ProgressBarUI;
 class StateSwitcherUI;
+class CompanionIdle;
 class PositionSwitcherUI;
 class FlashBanner;
 class PlayAssist;
@@ -64,6 +65,10 @@ public:
     // companion
     engine::Ref<engine::Button> btnCompanion;
     engine::Ref<StateSwitcherUI> companionSwitcher;
+    /// The companion the player wears, on the button's face.
+    engine::Ref<CompanionIdle> companionIdle;
+    /// Which companion that is (its shop name); the shop sets it. Empty: the first one.
+    std::string companionWorn;
     engine::Ref<engine::SceneObject> panelTextSleep;
     engine::Ref<engine::Text> textSleep;
     engine::Ref<engine::SceneObject> panelTextPlay;
@@ -120,6 +125,8 @@ public:
 
     // ---- companion
     void SetCompanionState();
+    /// Puts the companion the player wears on the button, asleep or awake as it is now.
+    void ShowCompanionLook();
 
     // ---- play area
     engine::Vector2 GetGameViewSize() const override;
@@ -159,6 +166,7 @@ private:
     int m_LevelSerial = 0;
     int m_AdsSerialShuffle = -1, m_AdsSerialAddTube = -1, m_AdsSerialUndo = -1;
     std::function<void()> m_CompanionAction;
+    bool m_CompanionAwake = false;
     RewardAds::Latch m_SkipAds;
     Subscription m_QuitSubscription;
     Subscription m_TubeCompleteSubscription;

@@ -1,6 +1,7 @@
 #pragma once
 // A ball palette: per colour id the spin frames of its 2D look (frame 0 is
 // the resting look) and its 3D material, plus the hidden-ball looks.
+#include "art/BoardLook.h"
 #include "core/BaseConfig.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sprite.h"
@@ -29,6 +30,8 @@ public:
     std::shared_ptr<engine::Sprite> blind;
     std::vector<BallMaterial> materialColors;
     BallMaterial materialBlind;
+    /// The board look its pictures are painted in.
+    Art::BoardLook look = Art::BoardLook::Glass;
 
     /// Empty for an id outside the palette.
     const std::vector<std::shared_ptr<engine::Sprite>>& GetSprites(int colorID) const;

@@ -117,14 +117,16 @@ TEST_F(AutoPlayPopups, GoldToSpareBuysTheCheapestBackgroundOnSaleAndPutsItOn) {
     EXPECT_FALSE(kelvo::cli::VisitShop(*UI(), hands)) << "nothing on sale for the gold there is";
     EXPECT_EQ(taps, 0);
 
-    // The shipped shop: 300 and 600 on the first page, 1000 on the second.
+    // The shipped shop: 300 and 600 on the first page, 800 and 1000 on the second (where
+    // the shop opens once a background there is worn).
     struct Buy {
         int gold;
         const char* bought;
         int goldAfter;
         bool turnsThePage;
     };
-    for (const Buy& buy : {Buy{1000, "2", 700, false}, Buy{700, "4", 100, false}, Buy{1000, "7", 0, true}}) {
+    for (const Buy& buy : {Buy{1000, "2", 700, false}, Buy{700, "4", 100, false}, Buy{1000, "9", 200, true},
+                          Buy{1000, "7", 0, false}}) {
         SCOPED_TRACE(buy.bought);
         Player()->gold = buy.gold;
         swipes = 0;

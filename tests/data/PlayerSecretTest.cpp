@@ -198,13 +198,38 @@ TEST(PlayerSecret, OlderRecordGainsNewFieldsAndBuildsNormalModeFromLegacy) {
     EXPECT_EQ(normal.countMove, 0);
 }
 
+TEST(PlayerSecret, RecordFromBeforeThemesAndCompanionsReadsThemAsAbsent) {
+    // A save of the shop with backgrounds only: its choice of background stays, the
+    // looks and companions are empty, so the first of each (free) is worn.
+    const std::string older = R"({"gold": 90, "shopBG": {"select": "4", "unlock": ["1", "4"]}})";
+    std::optional<PlayerSecret> read = Read(older);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->shopBG.select.value_or(""), "4");
+    for (const ShopBackground* kind : {&read->shopTheme, &read->shopCompanion}) {
+        EXPECT_FALSE(kind->select.has_value());
+        EXPECT_TRUE(kind->unlock.empty());
+        EXPECT_TRUE(kind->ads.empty());
+    }
+    // Written again, the record carries them, and reads them back as chosen.
+    read->shopTheme.select = "crate";
+    read->shopTheme.unlock = {"glass", "crate"};
+    read->shopCompanion.ads = {"robot"};
+    std::optional<PlayerSecret> again = Read(JsonModule::Default().ToJson(*read));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->shopTheme.select.value_or(""), "crate");
+    EXPECT_EQ(again->shopTheme.unlock, (std::vector<std::string>{"glass", "crate"}));
+    EXPECT_EQ(again->shopCompanion.GetAdsCount("robot"), 1);
+    EXPECT_EQ(again->shopBG.select.value_or(""), "4");
+}
+
 TEST(PlayerSecret, StoredJsonKeepsDeclarationOrderAndNulls) {
     const Json fresh = PlayerSecret{};
     EXPECT_EQ(Keys(fresh), (std::vector<std::string>{
                                "lastTickPlayTime", "startTickPlayTime", "lastVersion", "session", "isNoAds", "gold",
                                "level", "levelTracking", "levelFirstTime", "countPlayLevel", "sessionStartLevel",
                                "dictUserVersion", "isSoundOn", "isVibrateOn", "wsp", "giftBox", "shopBG", "gameMode",
-                               "gameModeTracking", "normalMode", "specialMode", "bossMode", "cooldownTime", "stats"}));
+                               "gameModeTracking", "normalMode", "specialMode", "bossMode", "cooldownTime", "shopTheme",
+                               "shopCompanion", "stats"}));
     EXPECT_EQ(Keys(fresh["wsp"]), (std::vector<std::string>{"minorTubeLevel", "numberAddTube", "numberUndo"}));
     EXPECT_EQ(Keys(fresh["giftBox"]), (std::vector<std::string>{"progress", "count"}));
     EXPECT_EQ(Keys(fresh["shopBG"]), (std::vector<std::string>{"select", "unlock", "preUnlock", "ads"}));
@@ -245,6 +270,8 @@ TEST(PlayerSecret, EveryFieldSurvivesWriteAndRead) {
     p.specialMode = LevelModePlayInfo{5, 6, 5, 5, 4, 7, 2, 1};
     p.bossMode = LevelModePlayInfo{9, 45, 8, 8, 0, 6, 1, 4};
     p.cooldownTime.shopAdsGold = DAY_2024 - 5;
+    p.shopTheme = {"neon", {"glass", "neon"}, {}, {"crate"}};
+    p.shopCompanion = {"owl", {"cat", "owl"}, {}, {}};
 
     const std::string text = JsonModule::Default().ToJson(p);
     EXPECT_EQ(text.find('\n'), std::string::npos) << "compact text";

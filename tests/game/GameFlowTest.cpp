@@ -33,10 +33,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Theme.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Kelvo;
@@ -336,6 +340,53 @@ TEST_F(GameFlow, TheSkinsFollowTheSwitches) {
     Boot([](Game& g) { g.isHaveShop = true; });
     EXPECT_NE(engine::SceneManager::GetSceneByName("Game-Skin-4"), nullptr);
     EXPECT_EQ(Shown(), "ssp 1") << "every skin plays by the same rules";
+}
+
+TEST_F(GameFlow, EverySkinSceneHasItsOwnFrameHeaderAndButtons) {
+    struct Look {
+        std::string scene;
+        engine::Color frame, header, button;
+        float frameRadius = 0, headerRadius = 0, buttonRadius = 0;
+    };
+    const std::function<void(Game&)> skins[] = {
+        [](Game&) {},
+        [](Game& g) { g.isReskinVallor = true, g.versionReskinVallor = 2; },
+        [](Game& g) { g.isReskinVallor = true, g.versionReskinVallor = 3; },
+        [](Game& g) { g.isHaveShop = true; },
+        [](Game& g) { g.isHaveShop = g.isHaveCompanion = true; },
+    };
+    std::vector<Look> looks;
+    for (const auto& skin : skins) {
+        Boot(skin);
+        world.StepFrames(2); // the buttons take their style
+        Look look;
+        look.scene = GameController::ChooseGameScene(*Pool::Get<Game>());
+        auto* ui = &Pool::Get<UIGroup>()->sceneObject();
+        for (engine::Image* image : ui->GetComponentsInChildren<engine::Image>(true)) {
+            const std::string& name = image->sceneObject().name;
+            if (name == "MainPanel" && look.frameRadius == 0) look.frame = image->color, look.frameRadius = image->cornerRadius;
+            if (name == "Header" && look.headerRadius == 0) look.header = image->color, look.headerRadius = image->cornerRadius;
+        }
+        for (engine::Button* b : ui->GetComponentsInChildren<engine::Button>(true))
+            if (b->styleName() == "Button.Primary" && b->targetGraphic && look.buttonRadius == 0)
+                look.button = b->targetGraphic->color, look.buttonRadius = b->targetGraphic->cornerRadius;
+        ASSERT_GT(look.frameRadius * look.headerRadius * look.buttonRadius, 0) << look.scene;
+        looks.push_back(look);
+    }
+    auto same = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.05f;
+    };
+    for (size_t i = 0; i < looks.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            SCOPED_TRACE(looks[i].scene + " against " + looks[j].scene);
+            EXPECT_NE(looks[i].scene, looks[j].scene);
+            EXPECT_FALSE(same(looks[i].frame, looks[j].frame) && looks[i].frameRadius == looks[j].frameRadius) << "frame";
+            EXPECT_FALSE(same(looks[i].header, looks[j].header)) << "header";
+            EXPECT_FALSE(same(looks[i].button, looks[j].button) && looks[i].buttonRadius == looks[j].buttonRadius) << "button";
+        }
+    std::string unreadable;
+    for (const std::string& style : engine::UiTheme::Current().unreadableText()) unreadable += style + "; ";
+    EXPECT_EQ(unreadable, "") << "every skin's text reads on its face";
 }
 
 // ---- tutorial

@@ -1,6 +1,6 @@
 // The in-game screen drawn offscreen over every shipped background: the white
-// caption and move count, and the glass of an empty tube, stand out from what
-// lies behind them. Each is measured against the same frame drawn without it.
+// caption and move count, and an empty tube in every board look, stand out
+// from what lies behind them. Each is measured against the same frame drawn without it.
 #include "support/GameSceneTest.h"
 
 #include "core/Pool.h"
@@ -8,6 +8,7 @@
 #include "ui/ScreenInGame.h"
 #include "ui/UIGroup.h"
 #include "ui/backgrounds/BackgroundGroup.h"
+#include "wsp/BoardLookApply.h"
 #include "wsp/Tube.h"
 #include "wsp/WaterSortPuzzle.h"
 
@@ -145,7 +146,7 @@ TEST_F(InGameContrast, CaptionsAndEmptyGlassStandOutOnEveryShippedBackground) {
         if (t->IsEmpty() && t->sceneObject().activeInHierarchy()) empty = t;
     ASSERT_NE(empty, nullptr) << "the level has an empty tube to look at";
     ASSERT_TRUE(InGame()->textLevel && InGame()->assist && InGame()->assist->textPar);
-    ASSERT_GE(backgrounds->bgConfigs.size(), 8u);
+    ASSERT_GE(backgrounds->bgConfigs.size(), 12u);
 
     for (const auto& bg : backgrounds->bgConfigs) {
         SCOPED_TRACE("background " + bg->name + " (" + bg->textureName + ")");
@@ -162,6 +163,12 @@ TEST_F(InGameContrast, CaptionsAndEmptyGlassStandOutOnEveryShippedBackground) {
             // Large text wants 3:1 against what is around it.
             EXPECT_GE(ratio, 3.f) << c.what << " '" << c.text->text << "'";
         }
-        EXPECT_GE(GlassContrast(*empty), 2.f) << "the empty tube's glass";
+        // The empty tube stands out in every look the shop sells.
+        for (Art::BoardLook look : Art::ALL_BOARD_LOOKS) {
+            SCOPED_TRACE(std::string("look ") + std::string(Art::BoardLookName(look)));
+            WSP::ApplyBoardLook(*board, look);
+            EXPECT_GE(GlassContrast(*empty), 2.f) << "the empty tube";
+        }
+        WSP::ApplyBoardLook(*board, Art::BoardLook::Glass);
     }
 }

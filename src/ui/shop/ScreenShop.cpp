@@ -1,7 +1,15 @@
 #include "ui/shop/ScreenShop.h"
 
+#include "art/BoardLook.h"
+#include "art/CompanionArt.h"
+#include "art/ShopCardArt.h"
+#include "wsp/BoardLookApply.h"
+#include "wsp/WaterSortPuzzle.h"
+#include "ui/ScreenInGame.h"
+
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"
+#include "core/Pool.h"
 #include "core/EventList.h"
 #include "core/EventRx.h"
 #include "core/EventRxExtension.h"
@@ -34,6 +42,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +53,11 @@ namespace Kelvo {
 namespace {
 
 using UiTracking::Push;
+using Json = nlohmann::ordered_json;
+
+bool IsBackground(const ShopItemScrollData& item) {
+    return item.itemType != ShopItemScrollData::THEME && item.itemType != ShopItemScrollData::COMPANION;
+}
 
 std::shared_ptr<ShopItemScrollData> FindIn(const ShopItems& items, const std::string& name) {
     auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item && item->name == name; });
@@ -67,11 +81,13 @@ bool ScreenShop::LoadItems(const std::string& path) {
     auto json = engine::Resources::LoadJson(path);
     if (!json) return false;
     try {
-        ShopItems items;
-        for (const auto& j : json->at("items")) {
+        // Backgrounds under "items" (each says its type), looks under "themes", companions under "companions".
+        auto read = [](const Json& list, const char* forcedType) {
+            ShopItems items;
+            for (const auto& j : list) {
             auto item = std::make_shared<ShopItemScrollData>();
             item->name = j.at("name").get<std::string>();
-            item->itemType = j.value("itemType", std::string(ShopItemScrollData::BACKGROUND));
+            item->itemType = forcedType ? std::string(forcedType) : j.value("itemType", std::string(ShopItemScrollData::BACKGROUND));
             item->isLock = item->authoredLock = j.value("isLock", true);
             item->iconName = j.value("icon", std::string());
             item->levelUnlock = std::max(0, j.value("levelUnlock", 0));
@@ -80,11 +96,19 @@ bool ScreenShop::LoadItems(const std::string& path) {
             if (item->name.empty()) throw std::runtime_error("an item has no name");
             if (FindIn(items, item->name)) throw std::runtime_error("the item \"" + item->name + "\" is listed twice");
             items.push_back(std::move(item));
-        }
+            }
+            return items;
+        };
+        ShopItems items = read(json->at("items"), nullptr);
+        const Json none = Json::array();
+        ShopItems themes = read(json->contains("themes") ? json->at("themes") : none, ShopItemScrollData::THEME);
+        ShopItems companions = read(json->contains("companions") ? json->at("companions") : none, ShopItemScrollData::COMPANION);
         auto order = std::make_shared<ListBackgroundConfig>();
         if (json->contains("sheetURL")) order->sheetURL = json->at("sheetURL").get<std::string>();
         if (json->contains("shopItemOrder")) order->shopItemOrder = json->at("shopItemOrder").get<std::vector<std::string>>();
         backgroundItems = std::move(items);
+        themeItems = std::move(themes);
+        companionItems = std::move(companions);
         listBackgroundConfig = std::move(order);
         return true;
     } catch (const std::exception& e) {
@@ -95,6 +119,16 @@ bool ScreenShop::LoadItems(const std::string& path) {
 
 std::shared_ptr<ShopItemScrollData> ScreenShop::FindItem(const std::string& name) const {
     return FindIn(backgroundItems, name);
+}
+
+std::shared_ptr<ShopItemScrollData> ScreenShop::FindItem(const std::string& itemType, const std::string& name) const {
+    return FindIn(const_cast<ScreenShop*>(this)->ItemsOf(itemType), name);
+}
+
+ShopItems& ScreenShop::ItemsOf(const std::string& itemType) {
+    if (itemType == ShopItemScrollData::THEME) return themeItems;
+    if (itemType == ShopItemScrollData::COMPANION) return companionItems;
+    return backgroundItems;
 }
 
 namespace {
@@ -134,6 +168,11 @@ std::shared_ptr<engine::Texture> KeptForCard(std::shared_ptr<engine::Texture> ic
 } // namespace
 
 void ScreenShop::LoadIcons() {
+    // The looks and companions are drawn in code, small, once the shop is first seen.
+    for (auto& item : themeItems)
+        if (item && !item->icon) item->icon = Art::ShopCardArt::Theme(Art::BoardLookByName(item->name));
+    for (auto& item : companionItems)
+        if (item && !item->icon) item->icon = Art::ShopCardArt::CompanionCard(Art::CompanionByName(item->name));
     BinaryLoadResource loader;
     const CardFrame card = FrameOfCards(backgroundScroll.Get());
     for (auto& item : backgroundItems)
@@ -232,6 +271,7 @@ void ScreenShop::Bind() {
 }
 
 void ScreenShop::SwitchTab(const char* tab) {
+    m_Tab = tab;
     if (tabSwitcher) tabSwitcher->SwitchState(tab);
 }
 
@@ -255,10 +295,15 @@ void ScreenShop::Show() {
     SwitchTab(TAB_LOCATION);
     LoadIcons();
     UpdateItemBackground();
-    if (backgroundScroll) {
-        backgroundScroll->InitScrollSnap();
-        backgroundScroll->ShowItemsData(backgroundItems);
-    }
+    UpdateItems(ShopItemScrollData::THEME);
+    UpdateItems(ShopItemScrollData::COMPANION);
+    const std::pair<ShopScrollSnap*, const ShopItems*> lists[] = {
+        {backgroundScroll.Get(), &backgroundItems}, {themeScroll.Get(), &themeItems}, {companionScroll.Get(), &companionItems}};
+    for (auto [list, items] : lists)
+        if (list) {
+            list->InitScrollSnap();
+            list->ShowItemsData(*items);
+        }
     if (btnAdsGold) {
         auto p = PlayerData();
         const std::int64_t stored = p->cooldownTime.shopAdsGold;
@@ -302,9 +347,81 @@ void ScreenShop::UpdateItemBackground() {
     }
 }
 
+void ScreenShop::UpdateItemUnlock(const std::string& itemType) {
+    auto p = PlayerData();
+    if (!p) return;
+    const int level = p->GetLevelModePlayInfo("NORMAL").level;
+    ShopBackground owned = ShopRules::RecordOf(*p, itemType);
+    ShopRules::UpdateUnlock(ItemsOf(itemType), owned, level);
+    ChangePlayer([&owned, itemType](PlayerSecret& s) { ShopRules::RecordOf(s, itemType).unlock = owned.unlock; });
+}
+
+void ScreenShop::UpdateItems(const std::string& itemType) {
+    UpdateItemUnlock(itemType);
+    ShopItems& items = ItemsOf(itemType);
+    auto p = PlayerData();
+    std::shared_ptr<ShopItemScrollData> selected = FindIn(items, ShopRules::RecordOf(*p, itemType).select.value_or(""));
+    // A choice the player no longer owns (a tampered record) falls back to the first owned.
+    if (!selected || selected->isLock) {
+        auto it = std::find_if(items.begin(), items.end(), [](const auto& item) { return item && !item->isLock; });
+        selected = it == items.end() ? nullptr : *it;
+    }
+    SetSelectItem(selected);
+    engine::Ref<ScreenShop> self(this);
+    for (auto& item : items) {
+        if (!item) continue;
+        std::weak_ptr<ShopItemScrollData> weak = item;
+        item->onClick = [self, weak] {
+            if (auto held = weak.lock(); self && held) self->OnClickItem(held);
+        };
+    }
+}
+
+void ScreenShop::SetSelectItem(const std::shared_ptr<ShopItemScrollData>& item) {
+    if (!item) return;
+    if (IsBackground(*item)) return SetSelectBackgroundItem(item);
+    ShopItems& items = ItemsOf(item->itemType);
+    for (auto& it : items)
+        if (it) it->isSelect = it == item;
+    for (auto& it : items)
+        if (it && it->view) it->view->ShowItemData(*it);
+    const std::string name = item->name, type = item->itemType;
+    const bool changed = ShopRules::RecordOf(*PlayerData(), type).select != name;
+    if (changed) ChangePlayer([name, type](PlayerSecret& p) { ShopRules::RecordOf(p, type).select = name; });
+    if (type == ShopItemScrollData::THEME) ApplyChosenTheme();
+    else ApplyChosenCompanion();
+}
+
+std::string ScreenShop::WornName(const std::string& itemType) const {
+    auto p = PlayerData();
+    const ShopItems& items = const_cast<ScreenShop*>(this)->ItemsOf(itemType);
+    if (!p) return items.empty() || !items.front() ? std::string() : items.front()->name;
+    // Only what the player owns is worn (a record edited by hand may name more); else the first free item.
+    const ShopBackground& record = ShopRules::RecordOf(*p, itemType);
+    const std::string chosen = record.select.value_or("");
+    if (auto item = FindIn(items, chosen);
+        item && (!item->authoredLock || std::find(record.unlock.begin(), record.unlock.end(), chosen) != record.unlock.end()))
+        return chosen;
+    auto free = std::find_if(items.begin(), items.end(), [](const auto& item) { return item && !item->authoredLock; });
+    return free == items.end() ? std::string() : (*free)->name;
+}
+
+void ScreenShop::ApplyChosenTheme() {
+    if (auto* board = Pool::Get<WSP::WaterSortPuzzle>())
+        WSP::ApplyBoardLook(*board, Art::BoardLookByName(WornName(ShopItemScrollData::THEME)));
+}
+
+void ScreenShop::ApplyChosenCompanion() {
+    UIGroup* ui = UI();
+    if (ScreenInGame* inGame = ui ? ui->ScreenInGame() : nullptr) {
+        inGame->companionWorn = WornName(ShopItemScrollData::COMPANION);
+        inGame->ShowCompanionLook();
+    }
+}
+
 void ScreenShop::RedrawItem(const ShopItemScrollData& item) {
     if (!item.view) return;
-    for (auto& it : backgroundItems)
+    for (auto& it : ItemsOf(item.itemType))
         if (it.get() == &item) item.view->ShowItemData(*it);
 }
 
@@ -324,13 +441,17 @@ void ScreenShop::SetSelectBackgroundItem(const std::shared_ptr<ShopItemScrollDat
 
 void ScreenShop::OnClickItem(const std::shared_ptr<ShopItemScrollData>& item) {
     if (!item) return;
-    if (!item->isLock) return SetSelectBackgroundItem(item);
+    if (!item->isLock) return SetSelectItem(item);
     auto p = PlayerData();
     if (item->goldUnlock > 0) {
-        TrackingEvent::ClickBtnBuyBg1 click;
-        click.isBuy = p->gold >= item->goldUnlock;
-        Push(click);
-        if (!click.isBuy) return Refuse(*item, TEXT_NOT_ENOUGH_GOLD);
+        const bool canPay = p->gold >= item->goldUnlock;
+        // The analytics table names the backgrounds' purchase only.
+        if (IsBackground(*item)) {
+            TrackingEvent::ClickBtnBuyBg1 click;
+            click.isBuy = canPay;
+            Push(click);
+        }
+        if (!canPay) return Refuse(*item, TEXT_NOT_ENOUGH_GOLD);
         return AskToBuy(item);
     }
     if (item->IsLevelLock(p->GetLevelModePlayInfo("NORMAL").level))
@@ -374,7 +495,10 @@ void ScreenShop::AskToBuy(const std::shared_ptr<ShopItemScrollData>& item) {
                 if (result == ScreenConfirmEvents::YES) self->Buy(held);
             }),
         &sceneObject());
-    confirm->Ask({"Buy Background", fmt::format(TEXT_BUY_QUESTION, COIN_SPRITE, item->goldUnlock), "Buy", "No"});
+    const bool theme = item->itemType == ShopItemScrollData::THEME, companion = item->itemType == ShopItemScrollData::COMPANION;
+    const char* title = theme ? "Buy Theme" : companion ? "Buy Companion" : "Buy Background";
+    const char* question = theme ? TEXT_BUY_THEME_QUESTION : companion ? TEXT_BUY_COMPANION_QUESTION : TEXT_BUY_QUESTION;
+    confirm->Ask({title, fmt::format(fmt::runtime(question), COIN_SPRITE, item->goldUnlock), "Buy", "No"});
     ui->ShowScreen(confirm);
     m_BuyShowing = confirm->showing();
 }
@@ -384,30 +508,33 @@ void ScreenShop::Buy(const std::shared_ptr<ShopItemScrollData>& item) {
     // The answer came later than the tap: the item may be owned by now, the gold spent.
     if (!item->isLock || PlayerData()->gold < price) return;
     item->isLock = false;
-    const std::string name = item->name;
-    ChangePlayer([price, name](PlayerSecret& s) {
+    const std::string name = item->name, type = item->itemType;
+    ChangePlayer([price, name, type](PlayerSecret& s) {
         s.gold -= price;
-        if (std::find(s.shopBG.unlock.begin(), s.shopBG.unlock.end(), name) == s.shopBG.unlock.end())
-            s.shopBG.unlock.push_back(name);
+        std::vector<std::string>& unlock = ShopRules::RecordOf(s, type).unlock;
+        if (std::find(unlock.begin(), unlock.end(), name) == unlock.end()) unlock.push_back(name);
     });
     if (playerGoldUI) playerGoldUI->UpdateTextGold();
     EventRx<int>::SendEvent(EventList::GamePlay::UPDATE_PLAYER_GOLD, PlayerData()->gold);
-    SetSelectBackgroundItem(item);
+    SetSelectItem(item);
 }
 
 void ScreenShop::OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item) {
     // The watched ad is the player's before anything else can fail: recorded and saved first.
-    const std::string name = item->name;
-    ChangePlayer([name](PlayerSecret& p) { p.shopBG.ads.push_back(name); });
-    TrackingEvent::RewardAdsBGUnlock unlock;
-    unlock.bgID = name;
-    Push(unlock);
-    if (PlayerData()->shopBG.GetAdsCount(name) < item->adsUnlock) {
+    const std::string name = item->name, type = item->itemType;
+    ChangePlayer([name, type](PlayerSecret& p) { ShopRules::RecordOf(p, type).ads.push_back(name); });
+    if (IsBackground(*item)) {
+        TrackingEvent::RewardAdsBGUnlock unlock;
+        unlock.bgID = name;
+        Push(unlock);
+    }
+    if (ShopRules::RecordOf(*PlayerData(), type).GetAdsCount(name) < item->adsUnlock) {
         RedrawItem(*item);
         return;
     }
-    UpdateItemBackgroundUnlock();
-    SetSelectBackgroundItem(item);
+    if (IsBackground(*item)) UpdateItemBackgroundUnlock();
+    else UpdateItemUnlock(type);
+    SetSelectItem(item);
 }
 
 // ====================================================================== start-up and authoring
@@ -421,6 +548,10 @@ void ScreenShop::CheckUpdateDataPlayer() {
         s.shopBG.unlock = bg.unlock;
         s.shopBG.preUnlock = bg.preUnlock;
     });
+    // The board is built in the glass and the button with the first companion: what the
+    // player wears goes on before the first level.
+    ApplyChosenTheme();
+    ApplyChosenCompanion();
 }
 
 void ScreenShop::CheckPreUnlockShopBG() {

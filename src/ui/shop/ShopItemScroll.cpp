@@ -43,7 +43,7 @@ void ShopItemScroll::SwitchState(const std::string& state) {
 void ShopItemScroll::ShowItemData(ShopItemScrollData& data) {
     data.view = this;
     auto player = PlayerData();
-    const int adsCount = player ? player->shopBG.GetAdsCount(data.name) : 0;
+    const int adsCount = player ? ShopRules::RecordOf(*player, data.itemType).GetAdsCount(data.name) : 0;
     const int level = player ? player->GetLevelModePlayInfo("NORMAL").level : 1;
     const int remaining = ShopRules::RemainingAds(data, adsCount);
 

@@ -19,6 +19,9 @@ class ShopItemScroll;
 struct ShopItemScrollData {
     static constexpr const char* BACKGROUND = "BACKGROUND";
     static constexpr const char* GOLD = "GOLD";
+    /// The shop's other tabs: looks for the tubes and balls, companions for the companion button.
+    static constexpr const char* THEME = "THEME";
+    static constexpr const char* COMPANION = "COMPANION";
 
     std::string name;                      ///< item id, also the background's name
     std::string itemType = BACKGROUND;

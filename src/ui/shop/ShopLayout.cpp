@@ -81,8 +81,7 @@ engine::Image* Tag(engine::SceneObject* card, const std::string& name, Color fil
 }
 
 /// One item card: picture, states and the button over the whole card.
-ShopItemScroll* BuildCard(engine::SceneObject* page, int index, int count) {
-    const int columns = 3;
+ShopItemScroll* BuildCard(engine::SceneObject* page, int index, int count, int columns) {
     const int rows = std::max(1, (count + columns - 1) / columns);
     const int col = index % columns, row = index / columns;
     auto* card = Node("ShopItem", page);
@@ -149,15 +148,14 @@ ShopItemScroll* BuildCard(engine::SceneObject* page, int index, int count) {
     progress->imageFill = fill;
     view->adsProgress = progress;
 
-    // An empty slot: a dimmed card waiting for more backgrounds.
+    // An empty slot (a list with more cards than items): a dimmed, locked card. The
+    // shipped lists fill every card they have.
     auto* empty = Shape(body, "Empty", Color::FromHex("#EEF2F7"), 34);
     Rect(&empty->sceneObject()).Stretch(0, 12, 0, 0);
-    for (auto* img : Padlock(&empty->sceneObject(), {0, 40}, 96)->GetComponentsInChildren<engine::Image>()) {
+    for (auto* img : Padlock(&empty->sceneObject(), {0, 0}, 96)->GetComponentsInChildren<engine::Image>()) {
         img->color = Color::FromHex("#C9D3E0");
         img->lipColor = Color::Clear();
     }
-    auto* soon = Caption(&empty->sceneObject(), "Text", "Coming soon", "Text.Caption", 34);
-    Rect(&soon->sceneObject()).Place({0.5f, 0}, {CARD.x - 40, 60}, {0, 70});
 
     auto* states = card->AddComponent<StateSwitcherUI>();
     auto look = [&](const char* state, std::vector<engine::Ref<engine::SceneObject>> objects) {
@@ -195,7 +193,7 @@ engine::RectTransform* GoldCounter(engine::SceneObject* screen, ScreenShop& shop
 
 /// The three tabs and what each one shows.
 void Tabs(engine::SceneObject* screen, ScreenShop& shop, engine::SceneObject* locationPanel,
-          engine::SceneObject* comingSoon) {
+          engine::SceneObject* companionPanel, engine::SceneObject* themePanel) {
     auto* row = Node("Tabs", screen);
     Rect(row).Place({0.5f, 1}, {1000, 120}, {0, -250});
     auto* switcher = row->AddComponent<StateSwitcherUI>();
@@ -204,10 +202,11 @@ void Tabs(engine::SceneObject* screen, ScreenShop& shop, engine::SceneObject* lo
         const char* caption;
         float x;
         engine::Ref<engine::Button>* button;
+        engine::SceneObject* panel;
     };
-    const TabDef defs[] = {{ScreenShop::TAB_LOCATION, "Locations", -330, &shop.btnLocation},
-                           {ScreenShop::TAB_COMPANION, "Companion", 0, &shop.btnCompanion},
-                           {ScreenShop::TAB_THEME, "Themes", 330, &shop.btnTheme}};
+    const TabDef defs[] = {{ScreenShop::TAB_LOCATION, "Locations", -330, &shop.btnLocation, locationPanel},
+                           {ScreenShop::TAB_COMPANION, "Companion", 0, &shop.btnCompanion, companionPanel},
+                           {ScreenShop::TAB_THEME, "Themes", 330, &shop.btnTheme, themePanel}};
     for (const TabDef& d : defs) {
         auto* b = UiBuild::Button(row, std::string("Btn") + d.caption, "Button.Icon", d.caption);
         Rect(&b->sceneObject()).Place({0.5f, 0.5f}, {310, 112}, {d.x, 0});
@@ -219,7 +218,7 @@ void Tabs(engine::SceneObject* screen, ScreenShop& shop, engine::SceneObject* lo
         Rect(&onCaption->sceneObject()).Stretch(20, 14, 20, 0);
         *d.button = b;
         std::vector<engine::Ref<engine::SceneObject>> shown{on};
-        shown.emplace_back(d.state == std::string(ScreenShop::TAB_LOCATION) ? locationPanel : comingSoon);
+        shown.emplace_back(d.panel);
         switcher->items.push_back({d.state, shown, {&b->label->sceneObject()}});
     }
     shop.tabSwitcher = switcher;
@@ -288,7 +287,7 @@ void GoldButton(engine::SceneObject* screen, ScreenShop& shop) {
 
 } // namespace
 
-ShopScrollSnap* BuildItemList(engine::SceneObject* parent, const std::vector<int>& viewsPerPage) {
+ShopScrollSnap* BuildItemList(engine::SceneObject* parent, const std::vector<int>& viewsPerPage, int columns) {
     auto* viewport = Node("ScrollSnap", parent);
     viewport->AddComponent<engine::RectMask>();
     auto* paged = viewport->AddComponent<engine::PagedScrollView>();
@@ -298,7 +297,7 @@ ShopScrollSnap* BuildItemList(engine::SceneObject* parent, const std::vector<int
     list->scrollSnap = paged;
     for (size_t p = 0; p < viewsPerPage.size(); ++p) {
         auto* page = Node("Page" + std::to_string(p + 1), content);
-        for (int i = 0; i < viewsPerPage[p]; ++i) BuildCard(page, i, viewsPerPage[p]);
+        for (int i = 0; i < viewsPerPage[p]; ++i) BuildCard(page, i, viewsPerPage[p], columns);
         if (p == 0) list->pageTemplateFirst = page;
         if (p == 1) list->pageTemplateNext = page;
     }
@@ -347,15 +346,23 @@ ScreenShop* Build(engine::SceneObject* root) {
     shop->backgroundScroll = list;
     PageDots(panel, *list, pages);
 
-    auto* soon = Node("ComingSoon", layout, false);
-    Rect(soon).Stretch(30, 420, 30, 330);
-    UiBuild::Panel(soon, "Panel.Popup");
-    auto* soonTitle = Caption(soon, "Title", "Coming soon", "Text.Title");
-    Rect(&soonTitle->sceneObject()).Place({0.5f, 0.5f}, {800, 110}, {0, 60});
-    auto* soonBody = UiBuild::Label(soon, "Body", "New looks are on their way.", "Text.Body");
-    Rect(&soonBody->sceneObject()).Place({0.5f, 0.5f}, {800, 80}, {0, -50});
+    // The looks (two by two) and the companions (side by side), each in a panel like the list's.
+    auto tabPanel = [&](const char* name, int cards, int columns, const char* words) {
+        auto* tab = Node(name, layout, false);
+        Rect(tab).Stretch(30, 420, 30, 330);
+        UiBuild::Panel(tab, "Panel.Popup");
+        auto* area = Node("ListArea", tab);
+        Rect(area).Stretch(20, 130, 20, 36);
+        auto* note = Caption(tab, "Note", words, "Text.Body");
+        Rect(&note->sceneObject()).Place({0.5f, 0}, {900, 70}, {0, 72});
+        return std::pair{tab, BuildItemList(area, {cards}, columns)};
+    };
+    auto [themes, themeList] = tabPanel("ThemesPanel", 4, 2, "Tubes and balls for every level");
+    auto [companions, companionList] = tabPanel("CompanionsPanel", 3, 3, "A friend beside the board");
+    shop->themeScroll = themeList;
+    shop->companionScroll = companionList;
 
-    Tabs(layout, *shop, panel, soon);
+    Tabs(layout, *shop, panel, companions, themes);
     GoldButton(layout, *shop);
 
     auto* coins = o->AddComponent<EffectCoinSetup>();

@@ -18,7 +18,7 @@ namespace Kelvo::ShopLayout {
 ScreenShop* Build(engine::SceneObject* root);
 
 /// A paged item list filling `parent`: one page per entry of viewsPerPage, with that
-/// many cards laid out three to a row.
-ShopScrollSnap* BuildItemList(engine::SceneObject* parent, const std::vector<int>& viewsPerPage);
+/// many cards laid out `columns` to a row.
+ShopScrollSnap* BuildItemList(engine::SceneObject* parent, const std::vector<int>& viewsPerPage, int columns = 3);
 
 } // namespace Kelvo::ShopLayout

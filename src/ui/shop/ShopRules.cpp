@@ -18,6 +18,16 @@ bool Contains(const std::vector<std::string>& list, const std::string& name) {
 
 } // namespace
 
+ShopBackground& RecordOf(PlayerSecret& player, const std::string& itemType) {
+    if (itemType == ShopItemScrollData::THEME) return player.shopTheme;
+    if (itemType == ShopItemScrollData::COMPANION) return player.shopCompanion;
+    return player.shopBG;
+}
+
+const ShopBackground& RecordOf(const PlayerSecret& player, const std::string& itemType) {
+    return RecordOf(const_cast<PlayerSecret&>(player), itemType);
+}
+
 int RemainingAds(const ShopItemScrollData& item, int adsCount) { return std::max(0, item.adsUnlock - adsCount); }
 
 std::string ViewState(const ShopItemScrollData& item, int normalLevel, int adsCount) {

@@ -11,7 +11,8 @@
 
 namespace Kelvo {
 struct ShopBackground;
-}
+class PlayerSecret;
+} // namespace Kelvo
 
 namespace Kelvo::ShopRules {
 
@@ -25,6 +26,11 @@ inline constexpr const char* GOLD_LOCK = "GOLD-LOCK";
 inline constexpr const char* LEVEL_LOCK = "LEVEL-LOCK";
 inline constexpr const char* ADS_LOCK = "ADS-LOCK";
 inline constexpr const char* LOCK = "LOCK";
+
+/// The player's record of what is owned, chosen and watched for items of this type:
+/// the looks' and the companions' own, the backgrounds' for anything else.
+ShopBackground& RecordOf(PlayerSecret& player, const std::string& itemType);
+const ShopBackground& RecordOf(const PlayerSecret& player, const std::string& itemType);
 
 /// Ads still to watch: never below zero.
 int RemainingAds(const ShopItemScrollData& item, int adsCount);

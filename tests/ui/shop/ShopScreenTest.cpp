@@ -1,5 +1,6 @@
 // The shop over the real game scene, driven by clicks: buying with gold,
-// opening by level and ads, the selection and the page it jumps to, the gold
+// opening by level and ads (backgrounds, board looks and companions alike),
+// the selection and the page it jumps to, the gold
 // button's cool-down across restarts and a clock set back, and what the game
 // start does to old records.
 #include "support/LogCapture.h"
@@ -14,7 +15,10 @@
 #include "effects/PlayerGoldUI.h"
 #include "scenes/GameScenes.h"
 #include "services/ServicesController.h"
+#include "ui/CompanionIdle.h"
 #include "ui/RewardAds.h"
+#include "ui/ScreenInGame.h"
+#include "wsp/WaterSortPuzzle.h"
 #include "ui/ScreenConfirm.h"
 #include "ui/StateSwitcherUI.h"
 #include "ui/ToastGroup.h"
@@ -32,6 +36,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PagedScrollView.h"
@@ -43,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <tuple>
 
 using namespace Kelvo;
@@ -306,9 +312,10 @@ TEST_F(Shop, OpeningJumpsToTheSelectedItemsPageAtTheEndOfTheFrame) {
 TEST_F(Shop, TenViewsForEightItemsLeaveTheLastTwoAsEmptyLockedSlots) {
     Boot();
     ShopScrollSnap* list = ShopLayout::BuildItemList(&UI()->sceneObject(), {5, 5});
-    ASSERT_EQ(Screen()->backgroundItems.size(), 8u);
+    ASSERT_GE(Screen()->backgroundItems.size(), 8u);
+    const ShopItems eight(Screen()->backgroundItems.begin(), Screen()->backgroundItems.begin() + 8);
     list->InitScrollSnap();
-    list->ShowItemsData(Screen()->backgroundItems);
+    list->ShowItemsData(eight);
     std::vector<ShopItemScroll*> views = list->AllViews();
     ASSERT_EQ(views.size(), 10u);
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(views[i]->sceneObject().name, "ShopItem_" + Screen()->backgroundItems[i]->name);
@@ -405,6 +412,172 @@ TEST_F(Shop, TabsSwitchAndBackClosesTheShopOnThePuzzleBackground) {
     world.Step(0.5);
     EXPECT_FALSE(Screen()->IsShow);
     EXPECT_EQ(Background()->displayed(), Background()->GetState(BackgroundGroup::WSP)->texture);
+}
+
+// ---------------------------------------------------------------- looks and companions
+
+namespace {
+
+/// The card of a look or companion, tapped on its own tab.
+void ClickKind(TestWorld& world, const std::string& type, const std::string& name) {
+    ScreenShop* shop = Pool::Get<UIGroup>()->ScreenShop();
+    world.Click(type == ShopItemScrollData::THEME ? shop->btnTheme.Get() : shop->btnCompanion.Get());
+    auto item = shop->FindItem(type, name);
+    ASSERT_TRUE(item && item->view) << name;
+    world.Click(item->view->button.Get());
+}
+
+/// The texture names the board's balls and tubes show right now.
+std::vector<std::string> BoardPictureNames() {
+    std::vector<std::string> names;
+    auto* board = Pool::Get<WSP::WaterSortPuzzle>();
+    for (auto* r : board->sceneObject().GetComponentsInChildren<engine::SpriteRenderer>())
+        if (r->sprite && r->sprite->texture && r->sceneObject().activeInHierarchy()) names.push_back(r->sprite->texture->name);
+    return names;
+}
+
+bool AnyContains(const std::vector<std::string>& names, const std::string& part) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; });
+}
+
+} // namespace
+
+TEST_F(Shop, EveryLookAndCompanionHasACardInItsTabWithItsPicture) {
+    Boot();
+    Open();
+    ASSERT_GE(Screen()->themeItems.size(), 4u);
+    ASSERT_GE(Screen()->companionItems.size(), 3u);
+    for (const auto* kind : {&Screen()->themeItems, &Screen()->companionItems})
+        for (const auto& item : *kind) {
+            SCOPED_TRACE(item->name);
+            ASSERT_TRUE(item->view);
+            EXPECT_TRUE(item->icon) << "drawn in code";
+            EXPECT_NE(item->view->state(), R::LOCK) << "no empty slot";
+        }
+    // The first of each is free and worn by a new player.
+    EXPECT_EQ(Screen()->FindItem(ShopItemScrollData::THEME, "glass")->view->state(), R::SELECT);
+    EXPECT_EQ(Screen()->FindItem(ShopItemScrollData::COMPANION, "cat")->view->state(), R::SELECT);
+    for (auto* list : {Screen()->backgroundScroll.Get(), Screen()->themeScroll.Get(), Screen()->companionScroll.Get()})
+        for (ShopItemScroll* view : list->AllViews()) EXPECT_NE(view->state(), R::LOCK) << view->sceneObject().name;
+}
+
+TEST_F(Shop, ALookIsPaidOnceInGoldAndGoesOnTheBoardAtOnceAndAfterARestart) {
+    Boot([](PlayerSecret& p) {
+        p.gold = 520;
+        p.CheatSetLevel(12); // a ball-sort level, not the first bonus level
+    });
+    world.Step(1.5); // the level is dealt
+    Open();
+    ASSERT_EQ(Screen()->FindItem(ShopItemScrollData::THEME, "flask")->goldUnlock, 500);
+    EXPECT_FALSE(AnyContains(BoardPictureNames(), "flask"));
+    ScreenConfirm* confirm = UI()->ScreenConfirm();
+    ClickKind(world, ShopItemScrollData::THEME, "flask");
+    ASSERT_TRUE(confirm->IsShow);
+    EXPECT_NE(confirm->textContent->text.find("look"), std::string::npos) << confirm->textContent->text;
+    world.Click(confirm->btnYes.Get());
+    world.Step(0.5);
+    EXPECT_EQ(P().gold, 20);
+    EXPECT_EQ(P().shopTheme.select, std::string("flask"));
+    EXPECT_NE(std::find(P().shopTheme.unlock.begin(), P().shopTheme.unlock.end(), "flask"), P().shopTheme.unlock.end());
+    EXPECT_FALSE(P().shopBG.select == std::string("flask")) << "the backgrounds' record is not touched";
+    const auto names = BoardPictureNames();
+    EXPECT_TRUE(AnyContains(names, "tube-flask")) << "the tubes";
+    EXPECT_TRUE(AnyContains(names, "ball-flask")) << "the balls";
+
+    // Back to the glass and to the flask again: owned, so no price and no question.
+    ClickKind(world, ShopItemScrollData::THEME, "glass");
+    EXPECT_FALSE(AnyContains(BoardPictureNames(), "flask"));
+    ClickKind(world, ShopItemScrollData::THEME, "flask");
+    EXPECT_FALSE(confirm->IsShow);
+    EXPECT_EQ(P().gold, 20) << "paid once";
+    EXPECT_TRUE(AnyContains(BoardPictureNames(), "ball-flask"));
+
+    // A new level, and a fresh game scene over the same record, wear it too.
+    const PlayerSecret saved = P();
+    Boot([&saved](PlayerSecret& p) { p = saved; });
+    world.Step(1.5);
+    EXPECT_TRUE(AnyContains(BoardPictureNames(), "tube-flask"));
+    EXPECT_TRUE(AnyContains(BoardPictureNames(), "ball-flask"));
+}
+
+TEST_F(Shop, LooksAndCompanionsFollowTheLevelAndAdRules) {
+    Boot([](PlayerSecret& p) {
+        p.CheatSetLevel(14);
+        p.gold = 5000;
+    });
+    Open();
+    const std::string T = ShopItemScrollData::THEME, C = ShopItemScrollData::COMPANION;
+    auto state = [&](const std::string& type, const std::string& name) {
+        auto item = Screen()->FindItem(type, name);
+        return item && item->view ? item->view->state() : std::string("no view");
+    };
+    // Below its level the crate only says so; a level companion the same.
+    EXPECT_EQ(state(T, "crate"), R::LEVEL_LOCK);
+    ClickKind(world, T, "crate");
+    EXPECT_TRUE(rewards.empty());
+    EXPECT_EQ(state(C, "robot"), R::LEVEL_LOCK);
+    // Four ads open the neon, each counted in the looks' record only.
+    ASSERT_EQ(Screen()->FindItem(T, "neon")->adsUnlock, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(state(T, "neon"), R::ADS_LOCK) << i;
+        ClickKind(world, T, "neon");
+        Deliver();
+    }
+    EXPECT_EQ(P().shopTheme.GetAdsCount("neon"), 4);
+    EXPECT_EQ(P().shopBG.GetAdsCount("neon"), 0);
+    EXPECT_EQ(state(T, "neon"), R::SELECT);
+    EXPECT_EQ(P().shopTheme.select, std::string("neon"));
+    EXPECT_EQ(Count("RewardAdsBGUnlock"), 0) << "the backgrounds' event is theirs alone";
+    EXPECT_EQ(P().gold, 5000);
+
+    // From its level the crate costs three ads, as a background does.
+    UI()->HideScreen(Screen(), false);
+    P().CheatSetLevel(15);
+    Open();
+    EXPECT_EQ(state(T, "crate"), R::ADS_LOCK);
+    EXPECT_EQ(Screen()->FindItem(T, "crate")->adsUnlock, R::LEVEL_ITEM_ADS);
+}
+
+TEST_F(Shop, TheChosenCompanionSitsOnTheButtonAsleepOrAwakeAndIdles) {
+    Boot([](PlayerSecret& p) {
+        p.gold = 400;
+        p.CheatSetLevel(12);
+    });
+    Pool::Get<Game>()->isHaveCompanion = true;
+    world.Step(1.5);
+    ScreenInGame* inGame = UI()->ScreenInGame();
+    ASSERT_TRUE(inGame->companionIdle);
+    Open();
+    ClickKind(world, ShopItemScrollData::COMPANION, "owl");
+    world.Click(UI()->ScreenConfirm()->btnYes.Get());
+    world.Step(0.5);
+    EXPECT_EQ(P().gold, 0);
+    EXPECT_EQ(P().shopCompanion.select, std::string("owl"));
+    EXPECT_EQ(inGame->companionIdle->companion(), "owl");
+
+    UI()->HideScreen(Screen(), false);
+    for (bool awake : {false, true}) {
+        SCOPED_TRACE(awake ? "awake" : "asleep");
+        P().gameMode = std::string("NORMAL");
+        P().bossMode.level = 2;
+        P().bossMode.levelUnlock = awake ? 12 : 15;
+        inGame->SetCompanionState();
+        CompanionIdle* idle = inGame->companionIdle.Get();
+        EXPECT_EQ(idle->awake(), awake);
+        auto* portrait = idle->portrait.Get();
+        ASSERT_TRUE(portrait->sprite);
+        EXPECT_NE(portrait->sprite->name.find("companion-owl"), std::string::npos) << portrait->sprite->name;
+        // It moves while idle: its scale changes over a second, and an awake one blinks.
+        std::set<float> scales;
+        bool blinked = false;
+        for (int i = 0; i < 4 * 60; ++i) {
+            world.StepFrames(1);
+            scales.insert(portrait->sceneObject().transform().localScale.y);
+            blinked |= idle->blinking();
+        }
+        EXPECT_GT(scales.size(), 10u);
+        EXPECT_EQ(blinked, awake);
+    }
 }
 
 TEST_F(Shop, CardPicturesAreReadOnOpeningAndLetGoOnceTheShopHasSlidAway) {
