@@ -10,7 +10,9 @@ void BuildCommandLine(CLI::App& app, Runner& run) {
     AddSolveCommand(app, run);
     AddLevelsCommand(app, run);
     AddDailyCommand(app, run);
+    AddReportCommand(app, run);
     AddGalleryCommand(app, run);
+    AddSheetCommand(app, run);
 }
 
 } // namespace kelvo::cli

@@ -12,7 +12,7 @@ using Runner = std::function<int()>;
 void BuildCommandLine(CLI::App& app, Runner& run);
 /// The program's name, description, --version and the rule of one subcommand at most.
 void DescribeCommandLine(CLI::App& app);
-/// generate, solve, levels and daily: the commands that need nothing of the game but
+/// generate, solve, levels, daily and report: the commands that need nothing of the game but
 /// its levels (LevelCommands.cpp).
 void AddLevelCommands(CLI::App& app, Runner& run);
 /// Whether argv asks only for what AddLevelCommands adds (or for --version alone).
@@ -28,6 +28,12 @@ void AddLevelsCommand(CLI::App& app, Runner& run);
 /// The day's daily puzzle (DailyCommand.cpp).
 void AddDailyCommand(CLI::App& app, Runner& run);
 void AddGalleryCommand(CLI::App& app, Runner& run);
+/// `report levels`: the level report's CSV and plots (ReportCommand.cpp).
+void AddReportCommand(CLI::App& app, Runner& run);
+/// `sheet import`: the authoring tool that fills assets from sheets (SheetCommand.cpp).
+void AddSheetCommand(CLI::App& app, Runner& run);
+/// Editor builds: the background list's sheet load downloads through the relay.
+void InstallEditorSheetLoader();
 /// The screw-sort parts of `levels` (SspCommands.cpp) and `play` (SspPlayOption.cpp).
 void AddLevelsSspCommand(CLI::App& levels, Runner& run);
 void AddSspPlayOption(CLI::App& play, int& sspLevel);

@@ -23,6 +23,8 @@
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/BannerAdsUI.h"
 #include "ui/ButtonAdsNumber.h"
+#include "ui/LocalizationWrapper.h"
+#include "ui/ScreenSetting.h"
 #include "wsp/WaterSortPuzzle.h"
 #include "engine/ui/Button.h"
 #include "ui/ToastGroup.h"
@@ -233,6 +235,16 @@ int RunGallery(const GalleryOptions& opts) {
         toasts->Notify()->ShowAdsNotReady();
         app.RunSeconds(0.6); // risen and faded in, not yet gone
         save("ToastNotify");
+        // What Contact us answers over the settings (shown here without writing the
+        // support file: the pictures keep away from the player's folder).
+        app.RunSeconds(1.5);
+        ui->ShowScreen(ui->ScreenSetting());
+        app.RunSeconds(1.0);
+        toasts->Notify()->SetContent(Kelvo::LocalizationWrapper::GetTranslation(Kelvo::ScreenSetting::TEXT_MAIL_READY)).Show();
+        app.RunSeconds(0.6);
+        save("ScreenSetting-ContactUs");
+        ui->HideScreen(ui->ScreenSetting(), false);
+        app.RunSeconds(1.0);
     } else {
         std::fputs("kelvo: the UI has no toast\n", stderr);
         ++failures;

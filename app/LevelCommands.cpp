@@ -21,12 +21,14 @@ void AddLevelCommands(CLI::App& app, Runner& run) {
     AddSolveCommand(app, run);
     AddLevelsCommand(app, run);
     AddDailyCommand(app, run);
+    AddReportCommand(app, run);
 }
 
 bool IsLevelCommand(int argc, const char* const* argv) {
     if (argc < 2) return false;
     const std::string first = argv[1];
-    return first == "generate" || first == "solve" || first == "levels" || first == "daily" || (first == "--version" && argc == 2);
+    return first == "generate" || first == "solve" || first == "levels" || first == "daily" || first == "report" ||
+           (first == "--version" && argc == 2);
 }
 
 int RunCommandLine(CLI::App& app, Runner& run, int argc, char** argv) {

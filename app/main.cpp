@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv) {
     Kelvo::Product::Install();
+    kelvo::cli::InstallEditorSheetLoader();
     CLI::App app;
     kelvo::cli::Runner run;
     kelvo::cli::BuildCommandLine(app, run);

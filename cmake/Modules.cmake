@@ -15,7 +15,9 @@ if(KELVO_WITH_SDL)
 endif()
 # Sound is optional: without SDL the game is silent.
 if(KELVO_WITH_SDL)
-  find_package(SDL2_mixer REQUIRED)
+  if(NOT EMSCRIPTEN)
+    find_package(SDL2_mixer REQUIRED)
+  endif()
   kelvo_module(kelvo_engine_audio engine/audio kelvo_engine_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
   target_compile_definitions(kelvo_engine_audio PRIVATE KELVO_AUDIO_SDL=1)
 else()
@@ -33,7 +35,9 @@ if(KELVO_WITH_SDL)
 endif()
 
 # HTTP on libcurl: a worker thread, answers through the main-thread dispatcher.
-find_package(CURL REQUIRED)
+if(NOT EMSCRIPTEN) # the browser's fetch in its place
+  find_package(CURL REQUIRED)
+endif()
 kelvo_module(kelvo_engine_http engine/http kelvo_engine_core CURL::libcurl)
 target_link_libraries(kelvo_engine INTERFACE kelvo_engine_http)
 
@@ -107,7 +111,9 @@ target_link_libraries(kelvo_ui PUBLIC kelvo_shop)
 target_link_libraries(kelvo_ui PUBLIC kelvo_effects)
 
 # The cheat panel, drawn with Dear ImGui; the SDL_Renderer backend ships as a source file.
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+if(NOT EMSCRIPTEN)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+endif()
 kelvo_module(kelvo_cheat src/debug/cheat kelvo_game_flow kelvo_services kelvo_trackingevent PkgConfig::IMGUI)
 if(KELVO_WITH_SDL)
   find_file(KELVO_IMGUI_SDLRENDERER imgui_impl_sdlrenderer.cpp

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld
-  xvfb xdotool x11-utils imagemagick python3 openssl desktop-file-utils
+  xvfb xdotool x11-utils imagemagick python3 openssl desktop-file-utils gnuplot-nox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -115,5 +115,16 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 stage "fuzz smoke runs"
 ctest --test-dir build/fuzz -R '^fuzz_' --output-on-failure -j "$jobs"
+
+# The game in a browser: the toolchain is prepared once per machine (cached
+# outside the work tree), the page built, and played in Debian's Chromium.
+stage "web build (WebAssembly)"
+KELVO_WEB_JOBS=$jobs bash tools/build-web.sh
+stage "browser test (Chromium headless)"
+if ! command -v chromium >/dev/null; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium >/dev/null
+fi
+(cd tools/web-test && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+node tools/web-test/test.mjs build/web
 stage_end
 echo "== all checks passed"

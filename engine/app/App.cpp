@@ -183,6 +183,7 @@ void App::RunSeconds(double seconds) {
     while (Time::unscaledTime < end && !m_QuitDelivered) Frame();
 }
 
+#ifndef __EMSCRIPTEN__ // the browser calls a frame at a time (AppWeb.cpp)
 int App::Run() {
     while (!m_QuitDelivered) {
         double start = Now();
@@ -195,6 +196,7 @@ int App::Run() {
     }
     return 0;
 }
+#endif
 
 void App::BuildFrame(int width, int height) {
     int oldW = Screen::width, oldH = Screen::height;

@@ -15,7 +15,7 @@ bool IsSafe(const std::string& path) {
     if (path.empty()) return false;
     std::filesystem::path p(path);
     if (p.is_absolute()) return false;
-    for (auto& part : p)
+    for (const auto& part : p)
         if (part == "..") return false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/MemoryPrefs.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/prefs/StoreSync.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,13 @@ std::optional<PrefValue> PlayerPrefs::Get(const std::string& key) {
 bool PlayerPrefs::HasKey(const std::string& key) { return Current()->Find(key) != nullptr; }
 void PlayerPrefs::DeleteKey(const std::string& key) { Current()->Delete(key); }
 void PlayerPrefs::DeleteAll() { Current()->DeleteAll(); }
-bool PlayerPrefs::Save() { return Current()->Save(); }
+bool PlayerPrefs::Save() {
+    IPrefsBackend* store = Current().get();
+    const bool changed = store->HasUnsavedChanges();
+    const bool ok = store->Save();
+    if (ok && changed && store->IsPersistent()) StoreSync::Persist();
+    return ok;
+}
 std::vector<PrefEntry> PlayerPrefs::Entries() { return Current()->Entries(); }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "data/JsonMembers.h"
 #include "services/IAdsService.h"
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -132,7 +133,7 @@ template <class K> void ReadMap(const nlohmann::ordered_json& j, const char* nam
     out.clear();
     for (const auto& [k, v] : text) {
         K key{};
-        auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), key);
+        auto [end, ec] = engine::FromChars(k.data(), k.data() + k.size(), key);
         if (ec != std::errc() || end != k.data() + k.size()) throw JsonReadError(JsonError{JsonProblem::Invalid, name, "has a key that is not a number: " + k});
         out[key] = v;
     }

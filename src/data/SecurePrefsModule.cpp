@@ -1,6 +1,7 @@
 #include "data/SecurePrefsModule.h"
 
 #include "data/SecurityPrefs.h"
+#include "engine/core/FromChars.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <charconv>
@@ -10,7 +11,7 @@ namespace {
 
 template <class N> std::optional<N> ParseWhole(const std::string& text) {
     N value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

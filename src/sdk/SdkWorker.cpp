@@ -1,69 +1,27 @@
 #include "sdk/SdkWorker.h"
 
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Worker.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace Kelvo::Sdk {
 
 struct SdkWorker::Impl {
-    using Clock = std::chrono::steady_clock;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::multimap<Clock::time_point, std::function<void()>> jobs;
-    bool stop = false;
     std::atomic<bool> alive{true};
-    std::thread thread;
-
-    void Run() {
-        std::unique_lock lock(mutex);
-        while (!stop) {
-            if (jobs.empty()) {
-                wake.wait(lock);
-                continue;
-            }
-            auto due = jobs.begin()->first;
-            if (Clock::now() < due) {
-                wake.wait_until(lock, due);
-                continue;
-            }
-            auto job = std::move(jobs.begin()->second);
-            jobs.erase(jobs.begin());
-            lock.unlock();
-            job();
-            lock.lock();
-        }
-    }
+    // Its queued jobs hold this state, so the worker stops it by hand.
+    std::unique_ptr<engine::JobThread> jobs = std::make_unique<engine::JobThread>();
 };
 
-SdkWorker::SdkWorker() : m_Impl(std::make_shared<Impl>()) {
-    m_Impl->thread = std::thread([impl = m_Impl.get()] { impl->Run(); });
-}
+SdkWorker::SdkWorker() : m_Impl(std::make_shared<Impl>()) {}
 
 SdkWorker::~SdkWorker() {
     m_Impl->alive = false;
-    {
-        std::lock_guard lock(m_Impl->mutex);
-        m_Impl->stop = true;
-        m_Impl->jobs.clear();
-    }
-    m_Impl->wake.notify_all();
-    m_Impl->thread.join();
+    m_Impl->jobs.reset();
 }
 
-void SdkWorker::After(int delayMs, std::function<void()> job) {
-    if (!job) return;
-    {
-        std::lock_guard lock(m_Impl->mutex);
-        m_Impl->jobs.emplace(Impl::Clock::now() + std::chrono::milliseconds(std::max(0, delayMs)), std::move(job));
-    }
-    m_Impl->wake.notify_all();
-}
+void SdkWorker::After(int delayMs, std::function<void()> job) { m_Impl->jobs->After(delayMs, std::move(job)); }
 
 void SdkWorker::AfterOnMain(int delayMs, std::function<void()> job) {
     if (!job) return;

@@ -722,14 +722,14 @@ void ServicesController::SaveLogToFile() {
     }
 }
 
-void ServicesController::SendEmail() {
+bool ServicesController::SendEmail() {
     Init();
     SaveLogToFile();
     const std::string product = engine::Application::productName;
     const std::string subject = product + (RunningPlatform::IsAndroid() ? " Android Support" : " IOS Support");
     const std::string body = product + " version: " + engine::Application::version() + "\n" + "\n" + "Hello, " + "\n";
     engine::Log::Info("message SendEmail: " + body);
-    Vendors().mail.Open({"Support", config->emailSupport, subject, body, LogFilePath()});
+    return Vendors().mail.Open({"Support", config->emailSupport, subject, body, LogFilePath()});
 }
 
 void ServicesController::OpenPrivacyPolicyURL() {

@@ -191,7 +191,9 @@ public:
     void RequestTimeServer();
     void RequestUserIdfa();
     void RateUs();
-    void SendEmail();
+    /// Writes the support file and hands the support mail to the mail client; whether
+    /// the client took it (a run without a URL opener has none).
+    bool SendEmail();
     void OpenPrivacyPolicyURL();
     void SendATTAnalytic(const std::string& eventName);
     /// The support file's path: log.txt in the data folder.

@@ -5,6 +5,7 @@
 #include "effects/PlayerGoldUI.h"
 #include "ui/DailyLayouts.h"
 #include "ui/EffectUI.h"
+#include "ui/LocalizationWrapper.h"
 #include "ui/Screens.h"
 #include "ui/UiBuild.h"
 
@@ -215,7 +216,8 @@ void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* he
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1320}, p);
+    // Room for the daily and statistics buttons and for the contact line at the foot.
+    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1410}, p);
     s->btnClose = p.close;
     engine::Image *on = nullptr, *off = nullptr;
     s->btnSound = SwitchRow(p.body, "BtnSound", NOTE, "Sound", -90, &on, &off);
@@ -226,13 +228,16 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->iconVibrateOff = off;
     DailyLayouts::AddSettingsButtons(*s, p.body, -473);
 
-    auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 450});
+    auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 540});
     s->btnRestart = restart;
-    auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 275});
+    auto* shop = PlacedButton(p.body, "BtnShop", "Button.Gold", "Shop", {560, 150}, {0, 365});
     s->btnShop = shop;
     // Quiet links at the foot: the policy leaves the game for the browser.
     s->btnPrivacyPolicy = Link(p.body, "BtnPrivacyPolicy", "Privacy Policy", {0.5f, 0}, {380, 90}, {-200, 95});
     s->btnPrivacyChoices = Link(p.body, "BtnPrivacyChoices", "Privacy choices", {0.5f, 0}, {380, 90}, {200, 95});
+    // Support, on a line of its own above them: it leaves the game for the mail client.
+    s->btnContactUs = Link(p.body, "BtnContactUs", LocalizationWrapper::GetTranslation("Contact us"), {0.5f, 0},
+                           {380, 90}, {0, 190});
     return s;
 }
 

@@ -8,7 +8,11 @@
 #include "data/PlayerSecret.h"
 #include "effects/FeedbackPorts.h"
 #include "game/GamePlayGroup.h"
+#include "services/ServicesConfig.h"
 #include "services/ServicesController.h"
+#include "ui/LocalizationWrapper.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 #include "ui/UiTracking.h"
 
@@ -45,6 +49,7 @@ void ScreenSetting::Start() {
     SetEvent(btnPrivacyChoices.Get(), WhileAlive(this, &ScreenSetting::OnPrivacyChoices));
     SetEvent(btnDaily.Get(), WhileAlive(this, &ScreenSetting::OnDaily));
     SetEvent(btnStats.Get(), WhileAlive(this, &ScreenSetting::OnStats));
+    SetEvent(btnContactUs.Get(), WhileAlive(this, &ScreenSetting::OnContactUs));
 }
 
 void ScreenSetting::ShowIcons() {
@@ -98,6 +103,20 @@ void ScreenSetting::OnDaily() {
 
 void ScreenSetting::OnStats() {
     if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenStats());
+}
+
+// ---------------------------------------------------------------- contact us
+
+void ScreenSetting::OnContactUs() {
+    auto* services = Controllers::Get<ServicesController>();
+    if (!services) return;
+    // The mail client cannot be handed the file, so the notice tells where it is.
+    const bool opened = services->SendEmail();
+    const std::string text =
+        opened ? LocalizationWrapper::GetTranslation(TEXT_MAIL_READY)
+               : LocalizationWrapper::GetTranslation(TEXT_WRITE_TO) + "\n" + services->config->emailSupport;
+    ToastGroup* toasts = Pool::Get<ToastGroup>();
+    if (ToastNotify* notify = toasts ? toasts->Notify() : nullptr) notify->SetContent(text).Show();
 }
 
 } // namespace Kelvo

@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: sound and vibration switches, restart, the shop, the
-// privacy policy and the privacy choices.
+// privacy policy, the privacy choices, the daily puzzle, the statistics and the
+// way to reach support.
 #include "ui/ScreenUI.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ namespace Kelvo {
 
 class ScreenSetting : public ScreenUI {
 public:
+    /// The notice after Contact us: the mail is open, or (no mail client) the address follows.
+    static constexpr const char* TEXT_MAIL_READY = "Your mail is ready: please attach\nlog.txt from the game's folder";
+    static constexpr const char* TEXT_WRITE_TO = "Write to us at";
+
     engine::Ref<engine::Button> btnClose;
     engine::Ref<engine::Button> btnRestart;
     engine::Ref<engine::Button> btnShop;
@@ -26,6 +31,8 @@ public:
     /// The daily puzzle and the statistics, each opened over the settings.
     engine::Ref<engine::Button> btnDaily;
     engine::Ref<engine::Button> btnStats;
+    /// Writes the support file and opens a mail to support; a notice says what to do next.
+    engine::Ref<engine::Button> btnContactUs;
 
     /// The icons follow the player record.
     void Show() override;
@@ -40,6 +47,7 @@ private:
     void OnPrivacyChoices();
     void OnDaily();
     void OnStats();
+    void OnContactUs();
     void ShowIcons();
 
     bool m_Bound = false;

@@ -83,7 +83,7 @@ void BoardAnalysis::Start(Kind kind, std::function<std::any(std::stop_token)> wo
     std::weak_ptr<Shared> weak = m_Shared;
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::stop_token token = m_Shared->stops[kind].get_token();
-    std::jthread thread([work = std::move(work), weak, kind, generation, finished, token](std::stop_token) {
+    engine::WorkerThread thread([work = std::move(work), weak, kind, generation, finished, token](std::stop_token) {
         std::any result = work(token);
         if (!token.stop_requested())
             engine::Dispatcher::Post([weak, kind, generation, result = std::move(result)] {

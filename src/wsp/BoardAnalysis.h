@@ -9,6 +9,7 @@
 #include "wsp/gen/RandomPro.h"
 #include "wsp/solver/Exact.h"
 #include "wsp/solver/Hint.h"
+#include "engine/core/Worker.h"
 
 #include <any>
 #include <atomic>
@@ -70,7 +71,7 @@ private:
 
     std::shared_ptr<Shared> m_Shared;
     struct Worker {
-        std::jthread thread;
+        engine::WorkerThread thread;
         std::shared_ptr<std::atomic<bool>> finished;
     };
     std::vector<Worker> m_Workers;

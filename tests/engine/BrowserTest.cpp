@@ -20,6 +20,10 @@ TEST(Browser, WebAddressesReachTheSystemBrowserAndNothingElseDoes) {
         {"https://kelvo.invalid/a b", false},
         {"https://kelvo.invalid/\n--new-window", false},
         {"", false},
+        {"mailto:support@kelvo.invalid?subject=Kelvo%20Support&body=Hello%2C%0D%0A", true},
+        {"MAILTO:support@kelvo.invalid", true},
+        {"mailto:", false},
+        {"mailto:a@kelvo.invalid?subject=two words", false},
     };
     std::vector<std::string> expected;
     for (const auto& [url, opens] : cases) {
@@ -28,7 +32,7 @@ TEST(Browser, WebAddressesReachTheSystemBrowserAndNothingElseDoes) {
         if (opens) expected.push_back(url);
     }
     EXPECT_EQ(browser.opened, expected);
-    EXPECT_EQ(log.Problems().size(), 6u) << "each refusal is said where the console shows it";
+    EXPECT_EQ(log.Problems().size(), 8u) << "each refusal is said where the console shows it";
 
     engine::Application::OpenURL("https://kelvo.invalid/privacy-policy");
     EXPECT_EQ(browser.opened.back(), "https://kelvo.invalid/privacy-policy") << "the application's call is the browser's";

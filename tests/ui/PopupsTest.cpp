@@ -1,7 +1,7 @@
 // The popups between levels and the settings over the real game scene: the
 // gift box's payouts and its one payment per showing, the bonus and special
-// level popups with their one answer per showing, settings switches, restart
-// and shop, the confirmation answers and the translation records.
+// level popups with their one answer per showing, settings switches, restart,
+// shop and the contact with support, the confirmation answers and the translation records.
 #include "support/BrowserRecorder.h"
 #include "support/GameSceneTest.h"
 #include "support/LogCapture.h"
@@ -12,6 +12,7 @@
 #include "core/EventRxExtension.h"
 #include "core/IEventListener.h"
 #include "core/Pool.h"
+#include "core/Product.h"
 #include "data/DataController.h"
 #include "data/Game.h"
 #include "data/GameConfig.h"
@@ -27,12 +28,17 @@
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/LocalizationWrapper.h"
 #include "ui/RewardAds.h"
+#include "ui/ToastGroup.h"
+#include "ui/ToastNotify.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 #include "wsp/ListSpecialLevel.h"
 #include "wsp/WaterSortPuzzle.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Haptics.h"
+#include "engine/core/Resources.h"
+#include "engine/http/HttpClient.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -46,8 +52,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <string>
 #include <vector>
@@ -392,6 +400,44 @@ TEST_F(Popups, TheShopButtonMakesWayForTheShopAndPrivacyOpensTheConfiguredPage) 
     world.Click(s->btnClose.Get());
     world.Step(0.5);
     EXPECT_FALSE(s->IsShow);
+}
+
+TEST_F(Popups, ContactUsWritesTheSupportFileAndOpensAMailToSupport) {
+    Product::Install(); // the name the subject carries
+    Boot(12);
+    ScreenSetting* s = UI()->ScreenSetting();
+    UI()->ShowScreen(s);
+    world.Step(0.5);
+    ToastNotify* notice = Pool::Get<ToastGroup>()->Notify();
+    ASSERT_NE(notice, nullptr);
+    std::filesystem::remove(ServicesController::LogFilePath());
+    {
+        BrowserRecorder opener;
+        world.Click(s->btnContactUs.Get());
+        const std::string body = "Kelvo%20Sort%20Puzzle%20version%3A%20" +
+                                 engine::HttpClient::UrlEncode(engine::Application::version()) +
+                                 "%0D%0A%0D%0AHello%2C%20%0D%0A";
+        EXPECT_EQ(opener.opened, std::vector<std::string>{"mailto:support@kelvo.invalid?subject=Kelvo%20Sort%20Puzzle%"
+                                                          "20Android%20Support&body=" + body})
+            << "the address and subject the design gives, line breaks as CRLF";
+    }
+    std::ifstream file(ServicesController::LogFilePath(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.rfind("IDFA:", 0), 0u) << "the support file is written first";
+    EXPECT_NE(text.find("\n\nPlayerData:\n2"), std::string::npos);
+    std::ifstream buildSettings(engine::Resources::FullPath("config/build_settings.json"));
+    const auto secrets = nlohmann::json::parse(buildSettings);
+    for (const char* key : {"securePrefsPassPhrase1", "securePrefsPassPhrase2", "sheetRelayToken"})
+        EXPECT_EQ(text.find(secrets[key].get<std::string>()), std::string::npos) << key;
+    ASSERT_TRUE(notice->IsShowing());
+    EXPECT_NE(notice->TxtContent->text.find("attach\nlog.txt"), std::string::npos) << notice->TxtContent->text;
+
+    // No mail client on this run: the notice gives the address instead.
+    world.Step(2);
+    ASSERT_FALSE(notice->IsShowing());
+    world.Click(s->btnContactUs.Get());
+    ASSERT_TRUE(notice->IsShowing());
+    EXPECT_EQ(notice->TxtContent->text, "Write to us at\nsupport@kelvo.invalid");
 }
 
 TEST_F(Popups, PrivacyChoicesChangeTheAnswerAndTheStartedSdksAreTold) {

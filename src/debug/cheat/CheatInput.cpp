@@ -1,5 +1,7 @@
 #include "debug/cheat/CheatInput.h"
 
+#include "engine/core/FromChars.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -18,7 +20,7 @@ template <class T> std::optional<T> Parse(std::string_view text) {
     std::string_view t = DropPlus(Trim(text));
     if (t.empty()) return std::nullopt;
     T value{};
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto [end, ec] = engine::FromChars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(value)) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/Secrets.h"
 #include "data/BuildSettings.h"
+#include "services/ServiceUrl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,10 @@ std::optional<SheetRelaySettings> EditorHelper::LoadRelaySettings(const std::str
         *target = it->get<std::string>();
     }
     Secrets::Register(settings.token);
-    if (!IsHttpsUrl(settings.url))
-        return Fail<SheetRelaySettings>(error, "the sheet relay address in the settings file is not https");
+    // Plain http only to this machine: a relay run beside the editor, or a test's.
+    if (!IsHttpsUrl(settings.url) && !(ServiceUrl::IsLoopback(settings.url) && ServiceUrl::IsAllowed(settings.url)))
+        return Fail<SheetRelaySettings>(
+            error, "the sheet relay address in the settings file is not https (or http to this machine)");
     return settings;
 }
 

@@ -31,7 +31,8 @@ public:
 
     /// "sheetRelayUrl" and "sheetRelayToken" of the settings file at path (the build
     /// settings file when empty). Nothing, with the reason, for a missing file or
-    /// member, an empty token, or an address that is not https.
+    /// member, an empty token, or an address that is not https (plain http is
+    /// taken only to this machine).
     static std::optional<SheetRelaySettings> LoadRelaySettings(const std::string& path = {},
                                                                std::string* error = nullptr);
 

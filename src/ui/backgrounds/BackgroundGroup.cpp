@@ -124,8 +124,39 @@ bool BackgroundGroup::LoadConfig(const std::string& path) {
 
 // ---------------------------------------------------------------- shop order
 
-void ListBackgroundConfig::LoadDataFromSheetURL() {
-    engine::Log::Errorf("ListBackgroundConfig: the sheet download ({}) must be used in the authoring editor", sheetURL);
+namespace {
+ListBackgroundConfig::SheetLoader g_SheetLoader;
+}
+
+void ListBackgroundConfig::SetSheetLoader(SheetLoader loader) { g_SheetLoader = std::move(loader); }
+
+void ListBackgroundConfig::LoadDataFromSheetURL(OnLoaded onLoaded) {
+    auto fail = [onLoaded](const std::string& why) {
+        engine::Log::Errorf("ListBackgroundConfig: {}", why);
+        if (onLoaded) onLoaded(false);
+    };
+    if (!g_SheetLoader)
+        return fail("the sheet download (" + engine::Log::Escape(sheetURL) + ") must be used in the authoring editor");
+    std::weak_ptr<ListBackgroundConfig> self = weak_from_this();
+    if (self.expired()) return fail("a list not held by a shared_ptr cannot wait for its sheet");
+    g_SheetLoader(
+        sheetURL,
+        [self, onLoaded, fail](SheetRows rows) {
+            auto list = self.lock();
+            if (!list) return;
+            // As every sheet import: an empty answer never wipes what is in place.
+            const bool none = std::none_of(rows.begin(), rows.end(), [](const auto& row) { return !row.empty(); });
+            if (none && !list->shopItemOrder.empty())
+                return fail("the sheet has no rows; the " + std::to_string(list->shopItemOrder.size()) +
+                            " backgrounds in place are kept");
+            list->ApplySheetRows(rows);
+            engine::Log::Infof("ListBackgroundConfig: {} backgrounds in the shop order from the sheet",
+                               list->shopItemOrder.size());
+            if (onLoaded) onLoaded(true);
+        },
+        [self, fail](const std::string& why) {
+            if (!self.expired()) fail("the sheet could not be read: " + why);
+        });
 }
 
 void ListBackgroundConfig::ApplySheetRows(const std::vector<std::vector<std::string>>& rows) {

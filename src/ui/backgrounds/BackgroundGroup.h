@@ -11,6 +11,7 @@
 
 #include "engine/core/SpriteRenderer.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,15 +93,27 @@ private:
 };
 
 /// The shop order of the backgrounds, kept in a spreadsheet.
-class ListBackgroundConfig {
+class ListBackgroundConfig : public std::enable_shared_from_this<ListBackgroundConfig> {
 public:
+    using SheetRows = std::vector<std::vector<std::string>>;
+    /// Reads the sheet at an address: its rows (header dropped) to onRows, or why not
+    /// to onError, once, later or at once.
+    using SheetLoader = std::function<void(const std::string& url, std::function<void(SheetRows)> onRows,
+                                           std::function<void(const std::string&)> onError)>;
+    using OnLoaded = std::function<void(bool)>;
+
     std::string sheetURL;
     std::vector<std::string> shopItemOrder;
     bool isChanged = false;
 
-    /// Reads the shop order from the sheet. The download runs only in the authoring editor;
-    /// a game build logs that and changes nothing.
-    void LoadDataFromSheetURL();
+    /// The authoring tools' sheet download (the editor build installs it), or none.
+    static void SetSheetLoader(SheetLoader loader);
+
+    /// Reads the shop order from the sheet through the installed loader; onLoaded hears
+    /// whether it did. Without a loader (a game build) it logs that the download is an
+    /// authoring tool and changes nothing. The list must be held by a shared_ptr: an
+    /// answer that comes after the list is gone changes nothing.
+    void LoadDataFromSheetURL(OnLoaded onLoaded = {});
     /// The shop order from sheet rows already read (header dropped): the first cell of
     /// every row that has one.
     void ApplySheetRows(const std::vector<std::vector<std::string>>& rows);

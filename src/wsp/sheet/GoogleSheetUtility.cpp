@@ -15,6 +15,15 @@ std::string_view GoogleSheetUtility::Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string_view GoogleSheetUtility::WithoutZeroFraction(std::string_view text) {
+    const size_t dot = text.find('.');
+    if (dot == std::string_view::npos || dot == 0 || !std::isdigit(static_cast<unsigned char>(text[dot - 1])))
+        return text;
+    const std::string_view fraction = text.substr(dot + 1);
+    if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return text;
+    return text.substr(0, dot);
+}
+
 std::string GoogleSheetUtility::Lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -35,14 +44,14 @@ std::string GoogleSheetUtility::Describe(size_t row, size_t column, const std::s
 }
 
 void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, bool skipFirstLine, OnRows onComplete,
-                                           OnError onError) {
+                                           OnError onError, const std::string& settingsPath) {
 #if KELVO_EDITOR_TOOLS
     auto fail = [onError](const std::string& why) {
         engine::Log::Errorf("GoogleSheetUtility: {}", why);
         if (onError) onError(why);
     };
     std::string why;
-    std::optional<SheetRelayRequest> request = EditorHelper::GetWebRequestCsvFromAuthUrl(url, &why);
+    std::optional<SheetRelayRequest> request = EditorHelper::GetWebRequestCsvFromAuthUrl(url, &why, settingsPath);
     if (!request) return fail(why);
     // One client per download: it lives until its answer has been handled.
     auto client = std::make_shared<engine::HttpClient>();
@@ -64,6 +73,7 @@ void GoogleSheetUtility::DownLoadCsvEditor(const std::string& url, bool skipFirs
     (void)url;
     (void)skipFirstLine;
     (void)onComplete;
+    (void)settingsPath;
     const std::string text = "GoogleSheetUtility: the sheet download must be used in the authoring editor";
     engine::Log::Error(text);
     if (onError) onError(text);

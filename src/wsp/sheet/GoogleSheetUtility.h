@@ -58,8 +58,10 @@ public:
 
     /// Editor builds: fetch the sheet through the relay and hand its rows to onComplete
     /// (the first one dropped when skipFirstLine); failures go to onError. Player builds:
-    /// log that the download is an authoring tool and tell onError the same.
-    static void DownLoadCsvEditor(const std::string& url, bool skipFirstLine, OnRows onComplete, OnError onError = {});
+    /// log that the download is an authoring tool and tell onError the same. The relay
+    /// comes from the settings file at settingsPath (the build settings when empty).
+    static void DownLoadCsvEditor(const std::string& url, bool skipFirstLine, OnRows onComplete, OnError onError = {},
+                                  const std::string& settingsPath = {});
 
     /// Downloads docUrl and imports its rows into *config. The asset is held until the
     /// answer comes, so it may be let go by the caller meanwhile.
@@ -103,7 +105,8 @@ public:
     }
 
     /// Converts one cell for a field of type V. Numbers: the whole trimmed cell in the
-    /// C locale, an empty cell 0, not finite fails. Flags: any non-empty cell is true.
+    /// C locale, a leading '+' allowed, an empty cell 0, not finite fails; whole
+    /// numbers also as a decimal whose fraction is all zeros ("1.0"). Flags: any non-empty cell is true.
     /// Text: as it is. Named enumerations: spaces removed, empty skips, a name
     /// matched case-insensitively, anything else fails. Other types: cleared.
     template <class V> static CellResult SetFieldValue(const std::string& cell, V& value) {
@@ -134,11 +137,17 @@ public:
                 return CellResult::Store;
             }
         } else if constexpr (std::is_arithmetic_v<V>) {
-            const std::string_view text = Trim(cell);
+            std::string_view text = Trim(cell);
             if (text.empty()) {
                 value = V{};
                 return CellResult::Store;
             }
+            // Spreadsheets write "+5" for 5, and "1.0" in a column of whole numbers.
+            if (text.front() == '+') {
+                text.remove_prefix(1);
+                if (text.empty() || text.front() == '-' || text.front() == '+') return CellResult::Fail;
+            }
+            if constexpr (std::is_integral_v<V>) text = WithoutZeroFraction(text);
             V parsed{};
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
             if (ec != std::errc() || end != text.data() + text.size()) return CellResult::Fail;
@@ -176,6 +185,8 @@ private:
     template <class U> struct IsCellList<std::vector<U>> : std::bool_constant<!SheetRecord<U> && !std::is_same_v<U, bool>> {};
 
     static std::string_view Trim(std::string_view text);
+    /// "12.00" as "12"; any other text as it is.
+    static std::string_view WithoutZeroFraction(std::string_view text);
     static std::string Lower(std::string_view text);
     static bool IsBlank(std::string_view text) { return Trim(text).empty(); }
     static std::string Describe(size_t row, size_t column, const std::string& header, const std::string& cell,

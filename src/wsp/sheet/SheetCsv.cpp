@@ -69,7 +69,8 @@ std::optional<SheetRows> SheetCsv::Parse(std::string_view text, std::string* err
             endRow();
             ++line;
             ++i;
-        } else if (c == '\n') {
+        } else if (c == '\n' || c == '\r') {
+            // A lone CR ends a line too: older spreadsheets end lines with it alone.
             endRow();
             ++line;
         } else if (c == '"' && cell.empty() && !wasQuoted) {
@@ -84,7 +85,7 @@ std::optional<SheetRows> SheetCsv::Parse(std::string_view text, std::string* err
     if (quoted) return Fail(error, "line " + std::to_string(line) + ": a quoted cell is never closed");
     // A final line break ends the last row; it does not start an empty one.
     const char last = text.back();
-    if (last != '\n' || !cell.empty() || !row.empty()) endRow();
+    if ((last != '\n' && last != '\r') || !cell.empty() || !row.empty()) endRow();
     return rows;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sheet text as rows of cells: comma-separated text as RFC 4180 has it (quoted
-// cells may hold commas, line breaks and doubled quotes; CRLF or LF; a leading
+// cells may hold commas, line breaks and doubled quotes; CRLF, LF or a lone CR; a leading
 // byte-order mark is dropped), and the relay's JSON array of rows.
 #include "engine/http/HttpClient.h"
 

@@ -29,12 +29,12 @@ bool AutoSolve::SolveLevel(const LevelInput& level) {
     }
     // A stopped worker may still be winding down: replacing the thread stops
     // and joins it before the flags are reused.
-    m_Thread = std::jthread();
+    m_Thread = engine::WorkerThread();
 
     m_IsRunning = true;
     m_Tubes = BuildTubes(level);
     m_WorkerBusy = true;
-    m_Thread = std::jthread([this, tubes = m_Tubes, settings = GetSettings(), alive = std::weak_ptr<AutoSolve*>(m_Alive),
+    m_Thread = engine::WorkerThread([this, tubes = m_Tubes, settings = GetSettings(), alive = std::weak_ptr<AutoSolve*>(m_Alive),
                              generation = ++m_Generation](std::stop_token stop) mutable {
         StartThreadSolve(std::move(stop), std::move(tubes), settings, std::move(alive), generation);
     });

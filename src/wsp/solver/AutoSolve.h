@@ -7,6 +7,7 @@
 #include "wsp/solver/Move.h"
 #include "wsp/solver/Search.h"
 #include "wsp/solver/Tube.h"
+#include "engine/core/Worker.h"
 
 #include <atomic>
 #include <functional>
@@ -74,7 +75,7 @@ private:
     /// after this object is gone is dropped.
     std::shared_ptr<AutoSolve*> m_Alive;
     /// Last, so that it is stopped and joined before the members it uses go.
-    std::jthread m_Thread;
+    engine::WorkerThread m_Thread;
 };
 
 } // namespace Kelvo::WSP::Solver

@@ -212,6 +212,8 @@ TEST_F(EditorHelperTest, RefusesWhatIsNotHttpsOrHasNoToken) {
         {"https://", "https://relay.example.com/google-middle-man", "tok123456", "sheet address"},
         {"ftp://docs.example.com/s", "https://relay.example.com/google-middle-man", "tok123456", "sheet address"},
         {"https://docs.example.com/s", "http://relay.example.com/google-middle-man", "tok123456", "relay address"},
+        {"https://docs.example.com/s", "http://localhost@relay.example.com/x", "tok123456", "relay address"},
+        {"https://docs.example.com/s", "ftp://127.0.0.1/x", "tok123456", "relay address"},
         {"https://docs.example.com/s", "https://relay.example.com/google-middle-man", "", "sheetRelayToken"},
     };
     for (const Case& c : cases) {
@@ -225,6 +227,10 @@ TEST_F(EditorHelperTest, RefusesWhatIsNotHttpsOrHasNoToken) {
         }
     }
     std::string error;
+    // A relay on this machine may speak plain http.
+    EXPECT_TRUE(EditorHelper::GetWebRequestCsvFromAuthUrl("https://docs.example.com/s", &error,
+                                                          Settings("http://127.0.0.1:8080/relay", "tok123456")))
+        << error;
     EXPECT_FALSE(EditorHelper::GetWebRequestCsvFromAuthUrl("https://docs.example.com/s", &error,
                                                            (dir / "missing.json").string()));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);

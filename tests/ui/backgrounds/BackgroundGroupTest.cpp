@@ -1,6 +1,7 @@
 // Background slots: the fallback for unknown names, which pictures stay
 // loaded as slots change and at what size, what a missing or broken picture
 // shows, the shipped pictures, the skin-scene rule and the shop order from sheet rows.
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 #include "ui/backgrounds/BackgroundGroup.h"
@@ -235,6 +236,45 @@ TEST(ListBackgroundConfig, ShopOrderFromSheetRowsAndNoDownloadInTheGame) {
     list.ApplySheetRows({{"Aurora", "x"}, {}, {"Ocean"}, {"", "y"}});
     EXPECT_EQ(list.shopItemOrder, (std::vector<std::string>{"Aurora", "Ocean", ""}));
     EXPECT_TRUE(list.isChanged);
+}
+
+TEST(ListBackgroundConfig, TheSheetLoadGoesThroughTheInstalledLoader) {
+    // The loader answers later, as a download does.
+    struct Pending {
+        std::string url;
+        std::function<void(ListBackgroundConfig::SheetRows)> rows;
+        std::function<void(const std::string&)> error;
+    } pending;
+    ListBackgroundConfig::SetSheetLoader([&](const std::string& url, auto onRows, auto onError) {
+        pending = {url, std::move(onRows), std::move(onError)};
+    });
+    auto list = std::make_shared<ListBackgroundConfig>();
+    list->sheetURL = "https://example.invalid/order";
+    list->shopItemOrder = {"Old"};
+    std::vector<bool> heard;
+    auto load = [&] { list->LoadDataFromSheetURL([&](bool ok) { heard.push_back(ok); }); };
+
+    load();
+    EXPECT_EQ(pending.url, "https://example.invalid/order");
+    EXPECT_TRUE(heard.empty()) << "nothing is heard before the answer";
+    pending.rows({{"Ocean", "note"}, {"Aurora"}});
+    EXPECT_EQ(list->shopItemOrder, (std::vector<std::string>{"Ocean", "Aurora"}));
+    EXPECT_EQ(heard, std::vector<bool>{true});
+
+    LogCapture log;
+    load();
+    pending.error("HTTP 500");
+    load();
+    pending.rows({});
+    EXPECT_EQ(list->shopItemOrder, (std::vector<std::string>{"Ocean", "Aurora"})) << "a failure or an empty sheet keeps it";
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(log.Has("ListBackgroundConfig: the sheet could not be read: HTTP 500"));
+
+    load();
+    list.reset();
+    pending.rows({{"Late"}}); // the list is gone: nothing happens, nothing is heard
+    EXPECT_EQ(heard.size(), 3u);
+    ListBackgroundConfig::SetSheetLoader(nullptr);
 }
 
 TEST_F(Backgrounds, AuthoringNamesPicturesOrDropsThem) {

@@ -82,6 +82,8 @@ TEST(SheetCsv, ReadsQuotedCellsAndEitherLineEnd) {
         {"empty cells", ",,\n", {{"", "", ""}}},
         {"blank line kept as a row", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
         {"empty text", "", {}},
+        {"quoted last cell, lone CR", "a,\"b\"\r", {{"a", "b"}}},
+        {"lone CRs between lines", "\"x\",1\ry,\"2\"\rz", {{"x", "1"}, {"y", "2"}, {"z"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +164,37 @@ TEST(GoogleSheetUtility, FillsTheFirstListByHeaderName) {
     EXPECT_EQ(result.changeCount, 3);
     EXPECT_EQ(log.Count("ItemSheet Change Count: 3"), 1);
     engine::Log::SetFilter(filterWas);
+}
+
+TEST(GoogleSheetUtility, ReadsNumbersAsSpreadsheetsWriteThem) {
+    using R = GoogleSheetUtility::CellResult;
+    const std::pair<const char*, std::optional<int>> whole[] = {
+        {"+5", 5}, {"1.0", 1}, {" +12.00 ", 12}, {"-3.0", -3}, {"0.000", 0}, {"7", 7},
+        {"1.5", std::nullopt}, {"+-5", std::nullopt}, {"+", std::nullopt}, {"++5", std::nullopt},
+        {".0", std::nullopt}, {"1.", std::nullopt}, {"1.0.0", std::nullopt}, {"1e3", std::nullopt},
+    };
+    for (const auto& [cell, want] : whole) {
+        SCOPED_TRACE(cell);
+        int value = -99;
+        const R r = GoogleSheetUtility::SetFieldValue(cell, value);
+        EXPECT_EQ(r, want ? R::Store : R::Fail);
+        if (want) { EXPECT_EQ(value, *want); }
+    }
+    float weight = 0;
+    EXPECT_EQ(GoogleSheetUtility::SetFieldValue("+2.5", weight), R::Store);
+    EXPECT_FLOAT_EQ(weight, 2.5f);
+    EXPECT_EQ(GoogleSheetUtility::SetFieldValue("+-2.5", weight), R::Fail);
+
+    // A sheet of them imports whole instead of failing at its first "+5".
+    ItemSheet sheet;
+    const auto result = GoogleSheetUtility::ParseCSVToConfig(
+        SheetRows{{"Name", "Count", "Values"}, {"a", "+5", "1.0"}, {"b", "2.00", "+3"}}, sheet);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(sheet.items.size(), 2u);
+    EXPECT_EQ(sheet.items[0].count, 5);
+    EXPECT_EQ(sheet.items[0].values, std::vector<int>{1});
+    EXPECT_EQ(sheet.items[1].count, 2);
+    EXPECT_EQ(sheet.items[1].values, std::vector<int>{3});
 }
 
 TEST(GoogleSheetUtility, CountsOnlyWhatChanged) {
