@@ -31,7 +31,12 @@
 #include "ui/ToastNotify.h"
 #include "ui/UIGroup.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include <cxxabi.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +58,8 @@ struct GalleryOptions {
     int level = 12;
     bool checkLayout = false;
     std::string safeArea;
+    std::string lang = "en";
+    std::string listTerms;
 };
 
 /// Exit code of a gallery whose layouts the check found faults in.
@@ -130,6 +137,18 @@ int SaveInGameStates(engine::App& app, Kelvo::UIGroup& ui, const std::function<v
     return 0;
 }
 
+/// Every term the screens asked for, one JSON array [msgid, msgid_plural] a line, for the catalogue.
+bool WriteTerms(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "kelvo: cannot write %s\n", path.c_str());
+        return false;
+    }
+    for (const auto& [term, plural] : Kelvo::LocalizationWrapper::AskedTerms())
+        std::fprintf(f, "%s\n", nlohmann::json::array({term, plural}).dump().c_str());
+    return std::fclose(f) == 0;
+}
+
 int RunGallery(const GalleryOptions& opts) {
     std::smatch m;
     static const std::regex re(R"((\d{2,5})x(\d{2,5}))");
@@ -181,6 +200,14 @@ int RunGallery(const GalleryOptions& opts) {
     engine::SceneManager::LoadScene(Kelvo::Scenes::CONTROLLER_SCENE);
     if (auto* game = engine::FindFirstObjectOfType<Kelvo::GameController>()) game->startLevel = opts.level;
     app.RunSeconds(1.5);
+
+    // The player's language as the settings would set it: saved, and in force on every open screen.
+    if (auto player = Kelvo::Pool::Get<Kelvo::PlayerSecret>()) player->language = opts.lang;
+    if (!Kelvo::LocalizationWrapper::ChangeLanguage(opts.lang)) {
+        std::fprintf(stderr, "kelvo: the %s texts cannot be read (the log says why)\n", opts.lang.c_str());
+        return 2;
+    }
+    app.RunSeconds(0.1);
 
     Kelvo::UIGroup* ui = Kelvo::Pool::Get<Kelvo::UIGroup>();
     if (!ui) {
@@ -240,7 +267,7 @@ int RunGallery(const GalleryOptions& opts) {
         app.RunSeconds(1.5);
         ui->ShowScreen(ui->ScreenSetting());
         app.RunSeconds(1.0);
-        toasts->Notify()->SetContent(Kelvo::LocalizationWrapper::GetTranslation(Kelvo::ScreenSetting::TEXT_MAIL_READY)).Show();
+        toasts->Notify()->SetContent(Kelvo::ScreenSetting::TEXT_MAIL_READY).Show();
         app.RunSeconds(0.6);
         save("ScreenSetting-ContactUs");
         ui->HideScreen(ui->ScreenSetting(), false);
@@ -289,6 +316,7 @@ int RunGallery(const GalleryOptions& opts) {
         ++failures;
     }
     failures += SaveCheatPanelPictures(app, showInGame, save);
+    if (!opts.listTerms.empty() && !WriteTerms(opts.listTerms)) ++failures;
     if (failures) return 4;
     if (opts.checkLayout)
         std::printf("%d layout fault%s at %dx%d%s\n", faults, faults == 1 ? "" : "s", w, h,
@@ -310,6 +338,11 @@ void AddGalleryCommand(CLI::App& app, Runner& run) {
                   "Check every screen and state for clipped or overflowing text, overlapping buttons, and anything "
                   "off the screen, off the safe area or, for the board, off the space between the HUD; one line a "
                   "fault, exit 5 when there is one");
+    std::vector<std::string> codes;
+    for (const auto& l : Kelvo::LocalizationWrapper::Languages()) codes.push_back(l.code);
+    cmd->add_option("--lang", opts->lang, "The language the screens speak: " + fmt::format("{}", fmt::join(codes, ", ")))
+        ->check(CLI::IsMember(codes));
+    cmd->add_option("--list-terms", opts->listTerms, "Write every text the screens asked the string table for to FILE");
     cmd->add_option("--safe-area", opts->safeArea, "Pixels a notch keeps at the top and a gesture bar at the bottom")
         ->check(SafeAreaInsets());
     cmd->callback([opts, &run] {

@@ -1,5 +1,6 @@
 #include "GalleryLayoutCheck.h"
 
+#include "core/LocalizationWrapper.h"
 #include "core/Pool.h"
 #include "ssp/ScrewSortPuzzle.h"
 #include "ui/ScreenInGame.h"
@@ -8,13 +9,17 @@
 #include "wsp/WaterSortPuzzle.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <set>
 #include <fmt/format.h>
 
 namespace kelvo::cli {
@@ -60,6 +65,20 @@ bool BoardOnScreen(engine::Rect& out) {
     return any;
 }
 
+/// Words on screen that did not come through the string table.
+void FindUntranslated(const engine::SceneObject& o, float alpha, std::vector<std::string>& lines) {
+    if (!o.activeSelf() || o.IsBeingDestroyed()) return;
+    if (auto* g = o.GetComponent<engine::CanvasGroup>()) alpha *= g->alpha;
+    if (alpha <= 0.01f) return;
+    for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<const engine::Text*>(c.get());
+            t && t->enabled() && t->color.a > 0.01f && Kelvo::LocalizationWrapper::HasWords(t->text) &&
+            !Kelvo::LocalizationWrapper::ShowsWhatTheDoorGave(*t))
+            lines.push_back(fmt::format("untranslated-text {} \"{}\" (show it through LocalizationWrapper)",
+                                        engine::HierarchyPath(o), t->text));
+    for (const auto& child : o.children()) FindUntranslated(*child, alpha, lines);
+}
+
 std::string Px(const engine::Rect& r) {
     return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", r.x, r.y, r.width, r.height);
 }
@@ -69,6 +88,14 @@ std::string Px(const engine::Rect& r) {
 std::vector<std::string> GalleryLayoutFaults() {
     std::vector<std::string> lines;
     for (const engine::LayoutFault& f : engine::CheckLayout()) lines.push_back(f.ToString());
+    for (engine::Canvas* c : engine::Canvas::Sorted())
+        if (c->laidOut() && c->sceneObject().activeInHierarchy()) FindUntranslated(c->sceneObject(), 1, lines);
+    // Each missing term once, where it is first seen.
+    static std::set<std::pair<std::string, std::string>> s_Reported;
+    for (const auto& missing : Kelvo::LocalizationWrapper::Missing())
+        if (s_Reported.insert(missing).second)
+            lines.push_back(fmt::format("missing-translation {} msgid \"{}\" (add it to assets/lang/{}.po)",
+                                        missing.first, engine::Log::Escape(missing.second), missing.first));
 
     auto* ui = Kelvo::Pool::Get<Kelvo::UIGroup>();
     Kelvo::ScreenInGame* inGame = ui ? ui->ScreenInGame() : nullptr;

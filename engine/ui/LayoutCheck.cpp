@@ -85,17 +85,9 @@ struct Walk {
     void CheckText(const Text& t, const Rect& box, bool hasClip, const Rect& clip, bool underButton,
                    const SceneObject* screenObj) {
         if (t.text.empty() || t.color.a <= 0.01f) return;
-        int px = static_cast<int>(std::lround(t.fontSize * scale));
-        if (px < 1) return;
-        float maxWidth = t.wrap ? box.width : 0;
-        Text::Block block = t.Layout(px, maxWidth);
-        if (t.bestFit) {
-            int minPx = std::max(1, static_cast<int>(std::lround(t.minFontSize * scale)));
-            while (px > minPx && (block.height > box.height + 0.5f || block.width > box.width + 0.5f)) {
-                px = std::max(minPx, static_cast<int>(px * 0.92f));
-                block = t.Layout(px, maxWidth);
-            }
-        }
+        if (t.fontSize * scale < 0.5f) return;
+        Text::Block block = t.Fit(box.width, box.height, scale);
+        int px = block.pixelSize;
         if (block.lines.empty() || block.width <= 0) return;
         if (block.width > box.width + SLACK || block.height > box.height + SLACK)
             Fault(LayoutFault::Kind::TextOverflow, t.sceneObject(), box,

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/render/TextMetrics.h"
+#include "engine/ui/Theme.h"
 
 #include <cmath>
 
@@ -180,20 +181,53 @@ Vector2 Text::PreferredSize(float widthLimit) const {
     return {unwrapped.width, wrapped.height};
 }
 
+Text::Block Text::Fit(float width, float height, float pixelsPerUnit) const {
+    const float share = UiTheme::Current().textShrinkBeforeWrap;
+    const uint64_t measure = TextMetrics::InstalledId();
+    const CachedFit& c = m_Fit;
+    if (c.width == width && c.height == height && c.pixelsPerUnit == pixelsPerUnit && c.fontSize == fontSize &&
+        c.minFontSize == minFontSize && c.lineSpacing == lineSpacing && c.share == share && c.bold == bold &&
+        c.wrap == wrap && c.bestFit == bestFit && c.measureId == measure && c.text == text)
+        return c.block;
+
+    int px = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
+    auto fits = [&](const Block& b) { return b.width <= width + 0.5f && b.height <= height + 0.5f; };
+    auto smaller = [](int size, int floor) { return std::max(floor, std::min(size - 1, static_cast<int>(size * 0.92f))); };
+    Block block;
+    if (!bestFit) {
+        block = Layout(px, wrap ? width : 0);
+    } else {
+        const int minPx = std::min(px, std::max(1, static_cast<int>(std::lround(minFontSize * pixelsPerUnit))));
+        if (wrap) {
+            block = Layout(px, width);
+            while (!fits(block) && px > minPx) block = Layout(px = smaller(px, minPx), width);
+        } else {
+            // One line as long as it can stay readable, then lines.
+            const int limitPx = std::max(minPx, static_cast<int>(std::lround(px * share)));
+            block = Layout(px, 0);
+            while (!fits(block) && px > limitPx) block = Layout(px = smaller(px, limitPx), 0);
+            if (!fits(block)) {
+                const int wrapFrom = px;
+                block = Layout(px, width);
+                while (!fits(block) && px > minPx) block = Layout(px = smaller(px, minPx), width);
+                // Lines that never fit (a badge too low for two): one line, smaller still, if that does.
+                for (int one = wrapFrom; !fits(block) && one > minPx;) {
+                    Block single = Layout(one = smaller(one, minPx), 0);
+                    if (fits(single)) block = single;
+                }
+            }
+        }
+    }
+    m_Fit = {text, width, height, pixelsPerUnit, fontSize, minFontSize, lineSpacing, share, bold, wrap, bestFit,
+             measure, block};
+    return block;
+}
+
 void Text::Draw(std::vector<DrawItem>& out, const UiDrawContext& ctx) const {
     if (text.empty()) return;
     const Rect& r = ctx.screenRect;
-    int px = static_cast<int>(std::lround(fontSize * ctx.pixelsPerUnit));
-    if (px < 1) return;
-    float maxWidth = wrap ? r.width : 0;
-    Block block = Layout(px, maxWidth);
-    if (bestFit) {
-        int minPx = std::max(1, static_cast<int>(std::lround(minFontSize * ctx.pixelsPerUnit)));
-        while (px > minPx && (block.height > r.height + 0.5f || block.width > r.width + 0.5f)) {
-            px = std::max(minPx, static_cast<int>(px * 0.92f));
-            block = Layout(px, maxWidth);
-        }
-    }
+    if (fontSize * ctx.pixelsPerUnit < 0.5f) return;
+    Block block = Fit(r.width, r.height, ctx.pixelsPerUnit);
     Vector2 a = Anchor(alignment);
     float top = r.y + (r.height - block.height) * a.y;
     float iconH = block.pixelSize * 1.05f;

@@ -18,7 +18,10 @@ public:
     bool bold = true;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;         ///< break lines at spaces to fit the width
-    /// Shrinks the font (down to minFontSize) until the text fits the rectangle.
+    /// Fits the text to its rectangle. A wrapping text shrinks (down to minFontSize) until its
+    /// lines fit; a one-line text first shrinks to the theme's textShrinkBeforeWrap share of
+    /// its size, then breaks into lines, shrinking on to minFontSize. Nothing is ever cut:
+    /// what still does not fit overflows, and the layout check says so.
     bool bestFit = false;
     float minFontSize = 20;
     float lineSpacing = 1;
@@ -51,6 +54,8 @@ public:
     /// Lays the text out at `pixelSize`, wrapping at `maxWidth` pixels (0: no wrapping).
     /// The last few answers are kept, so an unchanged label is not measured again each frame.
     const Block& Layout(int pixelSize, float maxWidth) const;
+    /// The text as it is drawn in a box of `width` x `height` pixels at `pixelsPerUnit`.
+    Block Fit(float width, float height, float pixelsPerUnit) const;
 
 private:
     Block LayoutUncached(int pixelSize, float maxWidth) const;
@@ -63,6 +68,14 @@ private:
         Block block;
     };
     mutable std::vector<CachedBlock> m_Cache;
+    struct CachedFit {
+        std::string text;
+        float width = -1, height = -1, pixelsPerUnit = 0, fontSize = 0, minFontSize = 0, lineSpacing = 0, share = 0;
+        bool bold = false, wrap = false, bestFit = false;
+        uint64_t measureId = 0;
+        Block block;
+    };
+    mutable CachedFit m_Fit;
     mutable size_t m_CacheNext = 0;
 };
 

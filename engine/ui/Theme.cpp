@@ -257,6 +257,9 @@ void UiTheme::Read(const nlohmann::ordered_json& j, UiTheme& fresh, const std::s
     if (auto r = j.value("radii", Json()); r.is_object())
         for (auto& [k, v] : r.items())
             if (v.is_number()) fresh.radii[k] = v.get<float>();
+    if (auto fit = j.value("textFit", Json()); fit.is_object())
+        if (auto share = fit.value("shrinkBeforeWrap", Json()); share.is_number())
+            fresh.textShrinkBeforeWrap = std::clamp(share.get<float>(), 0.3f, 1.f);
     Json styles = j.value("styles", Json::object());
     ThemeLoader loader{fresh, styles};
     if (styles.is_object()) {

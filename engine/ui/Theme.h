@@ -86,6 +86,9 @@ public:
     std::map<std::string, float> fontSizes;
     std::map<std::string, float> radii;
     std::string fontFace = "bold";
+    /// A one-line text too wide for its box shrinks down to this share of its size;
+    /// past it, it breaks into lines (and shrinks on, to the text's own least size).
+    float textShrinkBeforeWrap = 0.8f;
 
 private:
     static void Read(const nlohmann::ordered_json& json, UiTheme& into, const std::string& path);

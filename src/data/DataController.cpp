@@ -1,6 +1,7 @@
 #include "data/DataController.h"
 
 #include "core/EventController.h"
+#include "core/LocalizationWrapper.h"
 #include "core/EventList.h"
 #include "data/Game.h"
 #include "data/PlayerSecret.h"
@@ -42,6 +43,11 @@ void DataController::BehaviourAwake() {
 
     m_PlayerSecret = LoadData<PlayerSecret>(PLAYER_DATA_KEY);
     Pool::Set<PlayerSecret>(m_PlayerSecret);
+    // The language chosen in the settings; until one is, the device's.
+    const std::optional<std::string>& chosen = m_PlayerSecret->language;
+    LocalizationWrapper::ChangeLanguage(chosen && LocalizationWrapper::FindLanguage(*chosen)
+                                            ? *chosen
+                                            : LocalizationWrapper::LanguageForLocale(LocalizationWrapper::SystemLocale()));
 
     const std::string version = engine::Application::version();
     m_PlayerSecret->CountSession();

@@ -175,6 +175,7 @@ constexpr auto PLAYER_SECRET_MEMBERS = std::tuple{
     Member("cooldownTime", &PlayerSecret::cooldownTime),
     Member("shopTheme", &PlayerSecret::shopTheme),
     Member("shopCompanion", &PlayerSecret::shopCompanion),
+    Member("language", &PlayerSecret::language),
     Member("stats", &PlayerSecret::stats),
 };
 

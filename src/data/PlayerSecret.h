@@ -104,6 +104,9 @@ public:
     /// backgrounds. Records from before them have neither: empty, the first look is worn.
     ShopBackground shopTheme;
     ShopBackground shopCompanion;
+    /// The language chosen in the settings ("de", "pt_BR"); absent (older records too): the
+    /// device's locale decides.
+    std::optional<std::string> language;
     /// Added after the first releases: a record from before reads it as absent, all zero.
     PlayerStats stats;
 

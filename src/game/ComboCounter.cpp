@@ -1,5 +1,7 @@
 #include "game/ComboCounter.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "game/GamePlayGroup.h"
 
 #include "engine/core/Time.h"
@@ -32,7 +34,7 @@ void ComboCounter::ResetCombo() {
 void ComboCounter::SetCount(int count) {
     currentCount = count;
     SetActive(&sceneObject(), currentCount > 1);
-    if (engine::Text* text = textInfo.Get()) text->text = fmt::format("COMBO x{}", currentCount);
+    LocalizationWrapper::Translation(textInfo.Get(), TEXT_FORMAT, {{"0", std::to_string(currentCount)}});
 }
 
 void ComboCounter::SetIsFreeze(bool freeze) {

@@ -1,5 +1,7 @@
 #include "sdk/AdOverlay.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "sdk/MaxSdkState.h"
 
 #include "engine/app/App.h"
@@ -38,7 +40,8 @@ engine::Text* Label(engine::SceneObject* parent, const std::string& name, const 
                     const char* hex, bool bold = true) {
     auto* o = Node(name, parent);
     auto* t = o->AddComponent<engine::Text>();
-    t->text = text;
+    // The network's own screen and the advertiser's creative, in the words they come with.
+    LocalizationWrapper::Verbatim(t, text);
     t->fontSize = size;
     t->bold = bold;
     t->color = engine::Color::FromHex(hex);
@@ -111,11 +114,13 @@ void AdOverlayHost::SyncOverlay(double now) {
     const bool rewarded = showing->format == "REWARDED";
     m_CloseEarnsReward = left <= 0;
     if (m_Countdown) {
-        if (rewarded) m_Countdown->text = left > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned";
-        else m_Countdown->text = left > 0 ? "Close in " + std::to_string(seconds) : "";
+        if (rewarded)
+            LocalizationWrapper::Verbatim(m_Countdown.Get(),
+                                          left > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned");
+        else LocalizationWrapper::Verbatim(m_Countdown.Get(), left > 0 ? "Close in " + std::to_string(seconds) : "");
     }
     if (m_Hint && rewarded)
-        m_Hint->text = left > 0 ? "Watch to the end to earn your reward" : "Reward earned: close the ad";
+        LocalizationWrapper::Verbatim(m_Hint.Get(), left > 0 ? "Watch to the end to earn your reward" : "Reward earned: close the ad");
     // An interstitial can be closed once its countdown is over; a rewarded ad at any
     // time, at the cost of its reward.
     if (m_Close) m_Close->sceneObject().SetActive(rewarded || left <= 0);

@@ -1,5 +1,6 @@
 #include "services/ConsentController.h"
 
+#include "core/LocalizationWrapper.h"
 #include "core/_BaseBehaviour.h"
 #include "services/ApplovinConsentModule.h"
 #include "services/ConsentSpinner.h"
@@ -182,7 +183,7 @@ engine::Text* Label(engine::SceneObject* parent, const std::string& name, const 
     auto* t = Node(name, parent)->AddComponent<engine::Text>();
     const engine::UiStyle& s = engine::UiTheme::Current().Style(style);
     t->ApplyStyle(s, s.normal);
-    t->text = text;
+    LocalizationWrapper::Caption(t, text);
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ButtonAdsNumber.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,10 +51,12 @@ void ButtonAdsNumber::SetStateLock(bool isActive, bool isOpenLock) {
 
 void ButtonAdsNumber::SetLevelUnlock(int level) {
     levelUnlock = level;
-    if (textLock) textLock->text = LockCaption(level);
+    LocalizationWrapper::Translation(textLock.Get(), TEXT_LOCK_CAPTION, {{"level", std::to_string(level)}});
 }
 
-std::string ButtonAdsNumber::LockCaption(int level) { return "Unlocks at level " + std::to_string(level); }
+std::string ButtonAdsNumber::LockCaption(int level) {
+    return LocalizationWrapper::GetTranslation(TEXT_LOCK_CAPTION, {{"level", std::to_string(level)}});
+}
 
 void ButtonAdsNumber::SetInteractable(bool interactable) {
     if (button) button->SetInteractable(interactable);

@@ -47,6 +47,7 @@ public:
     void SetLevelUnlock(int level);
     /// What the lock says of a booster that opens at `level`.
     static std::string LockCaption(int level);
+    static constexpr const char* TEXT_LOCK_CAPTION = "Unlocks at level {level}";
     /// Clickable or not, at full or half opacity.
     void SetInteractable(bool interactable);
     /// An advertisement asked for by this button is still out.

@@ -68,9 +68,9 @@ ScreenDaily* BuildDaily(engine::SceneObject* root) {
     s->btnClose = p.close;
     DrawCalendar(p.body, {0, -150});
     s->textDate = Line(p.body, "TextDate", "2027-01-05", "Text.Title", {760, 110}, -420);
-    s->textPar = Line(p.body, "TextPar", "Par 14 taps", "Text.Heading", {760, 80}, -525);
+    s->textPar = Line(p.body, "TextPar", "", "Text.Heading", {760, 80}, -525);
     s->textPar->color = INK;
-    s->textStreak = Line(p.body, "TextStreak", "Streak 0", "Text.Body", {760, 70}, -605);
+    s->textStreak = Line(p.body, "TextStreak", "", "Text.Body", {760, 70}, -605);
     s->textPrize = Line(p.body, "TextPrize", "", "Text.Body", {760, 70}, -680);
     auto* play = UiBuild::PlacedButton(p.body, "BtnPlay", "Button.Primary", "Play", {0.5f, 0}, {560, 160}, {0, 120});
     s->btnPlay = play;

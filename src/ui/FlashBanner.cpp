@@ -1,5 +1,7 @@
 #include "ui/FlashBanner.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,7 +16,7 @@ engine::CanvasGroup& FlashBanner::Group() {
 }
 
 void FlashBanner::SetText(const std::string& value) {
-    if (text) text->text = value;
+    LocalizationWrapper::Caption(text.Get(), value);
 }
 
 void FlashBanner::ShowWithEffect() {

@@ -1,5 +1,7 @@
 #include "ui/InGameLayout.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "game/ComboCounter.h"
 #include "ui/PlayAssist.h"
 
@@ -74,7 +76,8 @@ ButtonAdsNumber* Booster(engine::SceneObject* bar, const std::string& name, cons
     auto* ads = Node("Ads", &b->sceneObject());
     Rect(ads).Place({1, 1}, {96, 56}, {-18, -4});
     UiBuild::Panel(ads, "Badge.Ads");
-    PlacedLabel(ads, "Text", std::string("AD ") + PLAY, "Text.BadgeAds", {0.5f, 0.5f}, {80, 44}, {0, 0});
+    // A badge: its word may be smaller than running text.
+    PlacedLabel(ads, "Text", std::string("AD ") + PLAY, "Text.BadgeAds", {0.5f, 0.5f}, {80, 44}, {0, 0})->minFontSize = 15;
     widget->objAds = ads;
 
     // The locked slot says what the booster is and when it opens.
@@ -84,8 +87,9 @@ ButtonAdsNumber* Booster(engine::SceneObject* bar, const std::string& name, cons
     faded->fontSize = 64;
     faded->color = engine::Color{1, 1, 1, 0.45f};
     PlacedLabel(lock, "Name", caption, "Text.Lock", {0.5f, 1}, {180, 42}, {0, -112});
-    widget->textLock = PlacedLabel(lock, "Text", ButtonAdsNumber::LockCaption(levelUnlock), "Text.Lock", {0.5f, 0},
-                                   {190, 66}, {0, 44}, true);
+    widget->textLock = PlacedLabel(lock, "Text", "", "Text.Lock", {0.5f, 0}, {190, 66}, {0, 44}, true);
+    LocalizationWrapper::Translation(widget->textLock.Get(), ButtonAdsNumber::TEXT_LOCK_CAPTION,
+                                     {{"level", std::to_string(levelUnlock)}});
     widget->textLock->fontSize = 28;
     widget->objLock = lock;
     widget->SetNumber(0);
@@ -100,7 +104,8 @@ void BuildTopBar(engine::SceneObject* screen, ScreenInGame& s) {
     Rect(ribbon).Place({0.5f, 1}, {470, 116}, {-10, -98});
     UiBuild::Panel(ribbon, "Panel.LevelRibbon");
     s.bgTextLevel = ribbon;
-    s.textLevel = PlacedLabel(screen, "TextLevel", "Level 1", "Text.Level", {0.5f, 1}, {420, 104}, {-10, -92});
+    s.textLevel = PlacedLabel(screen, "TextLevel", "", "Text.Level", {0.5f, 1}, {420, 104}, {-10, -92});
+    LocalizationWrapper::Translation(s.textLevel.Get(), "Level {level}", {{"level", "1"}});
 
     s.btnSetting = IconButton(screen, "BtnSetting", GEAR, {1, 1}, {-96, -98});
     s.btnRestart = IconButton(screen, "BtnRestart", RESTART, {1, 1}, {-240, -98});
@@ -195,7 +200,9 @@ void BuildCompanion(engine::SceneObject* screen, ScreenInGame& s) {
         PlacedLabel(o, "Text", text, "Text.Gift", {0.5f, 0.5f}, {136, 40}, {0, 0});
         return o;
     };
-    auto* sleep = glyph("Sleep", "zZ", true);
+    auto* sleep = glyph("Sleep", "", true);
+    // Drawn snores, not a word.
+    LocalizationWrapper::Verbatim(sleep->GetComponent<engine::Text>(), "zZ");
     auto* star = glyph("Star", STAR, false);
     auto* back = glyph("Back", BACK, false);
     auto* tagSleep = tag("TagSleep", "Sleeping", "Panel.Lock");
@@ -227,14 +234,19 @@ void BuildAssist(engine::SceneObject* screen, ScreenInGame& s) {
     auto* par = parObject->AddComponent<engine::Text>();
     const engine::UiStyle& parStyle = engine::UiTheme::Current().Style("Text.Level");
     par->ApplyStyle(parStyle, parStyle.normal);
-    par->text = "Moves 0";
+    LocalizationWrapper::Translation(par, "Moves {moves}", {{"moves", "0"}});
     par->wrap = false;
     par->bestFit = true;
     par->fontSize = 42;
     assist->textPar = par;
     // A word, not a glyph: a question mark is what a hidden ball shows.
     auto* hint = IconButton(screen, "BtnHint", "Hint", {0, 1}, {130, -410}, 120);
-    if (engine::Text* word = hint->label.Get()) word->fontSize = 36;
+    if (engine::Text* word = hint->label.Get()) {
+        word->fontSize = 36;
+        word->bestFit = true;
+        word->wrap = false;
+        word->minFontSize = 17;
+    }
     assist->btnHint = hint;
     s.assist = assist;
 }
@@ -260,7 +272,8 @@ void BuildCombo(engine::SceneObject* screen, ScreenInGame& s) {
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->fillAmount = 1;
     combo->imageFill = fill;
-    auto* text = PlacedLabel(widget, "Text", "COMBO x2", "Text.Flash", {0.5f, 1}, {480, 64}, {0, -44});
+    auto* text = PlacedLabel(widget, "Text", "", "Text.Flash", {0.5f, 1}, {480, 64}, {0, -44});
+    LocalizationWrapper::Translation(text, ComboCounter::TEXT_FORMAT, {{"0", "2"}});
     combo->textInfo = text;
     s.comboCounter = combo;
 }
@@ -340,7 +353,7 @@ void BuildBottom(engine::SceneObject* screen, ScreenInGame& s) {
     auto* ads = Node("Ads", &skip->sceneObject());
     Rect(ads).Place({0, 1}, {84, 50}, {10, -2});
     UiBuild::Panel(ads, "Badge.Ads");
-    PlacedLabel(ads, "Text", "AD", "Text.BadgeAds", {0.5f, 0.5f}, {70, 40}, {0, 0});
+    PlacedLabel(ads, "Text", "AD", "Text.BadgeAds", {0.5f, 0.5f}, {70, 40}, {0, 0})->minFontSize = 15;
     auto* move = skip->sceneObject().AddComponent<PositionSwitcherUI>();
     move->items.push_back({"HIDE", {160, -436}});
     move->items.push_back({"SHOW", {-140, -436}});

@@ -1,5 +1,7 @@
 #include "ui/PlayAssist.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "core/EventList.h"
 #include "core/EventRx.h"
 #include "core/EventRxExtension.h"
@@ -140,7 +142,10 @@ std::string PlayAssist::ParCaption() const {
 }
 
 void PlayAssist::RefreshPar() {
-    if (textPar) textPar->text = ParCaption();
+    if (m_Par)
+        LocalizationWrapper::Translation(textPar.Get(), "{moves} / par {par}",
+                                         {{"moves", std::to_string(m_Moves)}, {"par", std::to_string(*m_Par)}});
+    else LocalizationWrapper::Translation(textPar.Get(), "Moves {moves}", {{"moves", std::to_string(m_Moves)}});
 }
 
 void PlayAssist::OnMoveMade() {

@@ -8,6 +8,7 @@
 #include "ui/LocalizationWrapper.h"
 #include "ui/Screens.h"
 #include "ui/UiBuild.h"
+#include "core/LocalizationWrapper.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -68,7 +69,7 @@ void AdBadge(engine::Button* button) {
     auto* ads = Node("Ads", &button->sceneObject());
     Rect(ads).Place({0, 1}, {110, 62}, {20, -4});
     UiBuild::Panel(ads, "Badge.Ads");
-    Words(ads, "Text", std::string("AD ") + PLAY, "Text.BadgeAds", {0.5f, 0.5f}, {94, 50}, {0, 0});
+    Words(ads, "Text", std::string("AD ") + PLAY, "Text.BadgeAds", {0.5f, 0.5f}, {94, 50}, {0, 0})->minFontSize = 15;
 }
 
 /// Light rays behind a prize, so it reads as something won.
@@ -216,8 +217,8 @@ void OfferAnswers(ScreenLevelOffer& s, engine::SceneObject* body, const char* he
 
 ScreenSetting* BuildSetting(engine::SceneObject* root) {
     UiBuild::PopupParts p;
-    // Room for the daily and statistics buttons and for the contact line at the foot.
-    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1410}, p);
+    // Room for the language, the daily and statistics buttons and the contact line at the foot.
+    auto* s = Framed<ScreenSetting>(root, "ScreenSetting", "Settings", {900, 1560}, p);
     s->btnClose = p.close;
     engine::Image *on = nullptr, *off = nullptr;
     s->btnSound = SwitchRow(p.body, "BtnSound", NOTE, "Sound", -90, &on, &off);
@@ -226,7 +227,24 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->btnVibrate = SwitchRow(p.body, "BtnVibrate", "\xE2\x89\x8B", "Vibration", -260, &on, &off);
     s->iconVibrateOn = on;
     s->iconVibrateOff = off;
-    DailyLayouts::AddSettingsButtons(*s, p.body, -473);
+    // The language in force, by its own name; the button opens the picker.
+    auto* languageRow = Node("LanguageRow", p.body);
+    Rect(languageRow).Place({0.5f, 1}, {760, 150}, {0, -430});
+    UiBuild::Panel(languageRow, "Panel.Inset");
+    auto* globe = Shape(languageRow, "Badge", {0, 0.5f}, {104, 104}, {86, 0}, Color::FromHex("#4A8BFF"), 0,
+                        engine::ImageShape::Circle);
+    globe->lipColor = Color::FromHex("#2D64C8");
+    globe->lipHeight = 8;
+    Words(&globe->sceneObject(), "Glyph", "\xE2\x97\x8E", "Text.Counter", {0.5f, 0.5f}, {80, 80}, {0, 6}); // a bullseye
+    auto* languageLabel = Words(languageRow, "Caption", "Language", "Text.Heading", {0, 0.5f}, {220, 90}, {270, 0});
+    languageLabel->alignment = engine::TextAnchor::MiddleLeft;
+    auto* language = UiBuild::Button(languageRow, "BtnLanguage", "Button.Secondary", "");
+    Rect(&language->sceneObject()).Place({1, 0.5f}, {340, 110}, {-190, 0});
+    auto* languageName = Words(&language->sceneObject(), "Caption", "", "Button.Secondary", {0.5f, 0.5f}, {300, 80}, {0, 6});
+    language->label = languageName;
+    s->btnLanguage = language;
+    s->textLanguage = languageName;
+    DailyLayouts::AddSettingsButtons(*s, p.body, -600);
 
     auto* restart = PlacedButton(p.body, "BtnRestart", "Button.Secondary", std::string(RESTART) + " Restart", {560, 150}, {0, 540});
     s->btnRestart = restart;
@@ -236,8 +254,27 @@ ScreenSetting* BuildSetting(engine::SceneObject* root) {
     s->btnPrivacyPolicy = Link(p.body, "BtnPrivacyPolicy", "Privacy Policy", {0.5f, 0}, {380, 90}, {-200, 95});
     s->btnPrivacyChoices = Link(p.body, "BtnPrivacyChoices", "Privacy choices", {0.5f, 0}, {380, 90}, {200, 95});
     // Support, on a line of its own above them: it leaves the game for the mail client.
-    s->btnContactUs = Link(p.body, "BtnContactUs", LocalizationWrapper::GetTranslation("Contact us"), {0.5f, 0},
+    s->btnContactUs = Link(p.body, "BtnContactUs", "Contact us", {0.5f, 0},
                            {380, 90}, {0, 190});
+    return s;
+}
+
+ScreenLanguage* BuildLanguage(engine::SceneObject* root) {
+    UiBuild::PopupParts p;
+    const auto& languages = LocalizationWrapper::Languages();
+    const float rowH = 130, gap = 26;
+    const float height = 300 + languages.size() * (rowH + gap);
+    auto* s = Framed<ScreenLanguage>(root, "ScreenLanguage", "Language", {820, height}, p);
+    s->btnClose = p.close;
+    for (size_t i = 0; i < languages.size(); ++i) {
+        auto* b = UiBuild::Button(p.body, "Btn_" + languages[i].code, "Button.Secondary", "");
+        Rect(&b->sceneObject()).Place({0.5f, 1}, {600, rowH}, {0, -(40 + rowH * 0.5f + i * (rowH + gap))});
+        // Each language by its own name, in every language.
+        auto* name = Words(&b->sceneObject(), "Caption", "", "Button.Secondary", {0.5f, 0.5f}, {540, 100}, {0, 8});
+        LocalizationWrapper::Verbatim(name, languages[i].nativeName);
+        b->label = name;
+        s->choices.push_back({languages[i].code, engine::Ref<engine::Button>(b)});
+    }
     return s;
 }
 

@@ -11,6 +11,7 @@ class ScreenBossLevel;
 class ScreenConfirm;
 class ScreenGiftBox;
 class ScreenPrivacyChoices;
+class ScreenLanguage;
 class ScreenSetting;
 class ScreenSpecialLevel;
 } // namespace Kelvo
@@ -23,5 +24,6 @@ ScreenSpecialLevel* BuildSpecialLevel(engine::SceneObject* root);
 ScreenBossLevel* BuildBossLevel(engine::SceneObject* root);
 ScreenConfirm* BuildConfirm(engine::SceneObject* root);
 ScreenPrivacyChoices* BuildPrivacyChoices(engine::SceneObject* root);
+ScreenLanguage* BuildLanguage(engine::SceneObject* root);
 
 } // namespace Kelvo::PopupsLayout

@@ -1,5 +1,7 @@
 #include "ui/ScreenConfirm.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "core/EventRx.h"
 
 #include "engine/ui/Button.h"
@@ -9,10 +11,8 @@
 
 namespace Kelvo {
 namespace {
-std::string TextOf(const engine::Text* t) { return t ? t->text : std::string(); }
-void SetText(engine::Text* t, const std::string& value) {
-    if (t) t->text = value;
-}
+std::string TextOf(const engine::Text* t) { return LocalizationWrapper::EnglishOf(t); }
+void SetText(engine::Text* t, const std::string& value) { LocalizationWrapper::Caption(t, value); }
 engine::Text* Caption(const engine::Ref<engine::Button>& b) { return b ? b->label.Get() : nullptr; }
 } // namespace
 
@@ -22,7 +22,8 @@ ScreenConfirm::Question ScreenConfirm::Read() const {
 
 void ScreenConfirm::Apply(const Question& q) {
     SetText(textTitle.Get(), q.title);
-    SetText(textContent.Get(), q.content);
+    if (q.args.empty()) SetText(textContent.Get(), q.content);
+    else LocalizationWrapper::Translation(textContent.Get(), q.content, q.args);
     SetText(Caption(btnYes), q.yes);
     SetText(Caption(btnNo), q.no);
     m_Current = q;

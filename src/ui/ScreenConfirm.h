@@ -3,6 +3,8 @@
 // "ScreenConfirm.RESULT"; a caller takes one value from it before showing the
 // popup and compares it with YES.
 #include "core/EventList.h"
+
+#include "core/LocalizationWrapper.h"
 #include "ui/ScreenUI.h"
 
 #include <optional>
@@ -17,8 +19,10 @@ namespace Kelvo {
 class ScreenConfirm : public ScreenUI, public ScreenConfirmEvents {
 public:
     /// What the popup asks: its title, the question and the two answers' captions.
+    /// In English; each is shown through the string table, the content with `args` filled in.
     struct Question {
         std::string title, content, yes, no;
+        LocalizeArgs args = {};
     };
 
     /// The question, authored.

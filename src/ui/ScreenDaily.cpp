@@ -23,8 +23,6 @@
 namespace Kelvo {
 namespace {
 
-std::string Tr(const char* term) { return LocalizationWrapper::GetTranslation(term); }
-
 std::int64_t SystemSeconds() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
 }
@@ -76,9 +74,10 @@ void ScreenDaily::Refresh() {
     auto player = PlayerData();
     if (!m_Day) {
         m_Deal.reset();
-        if (textDate) textDate->text = Tr("Waiting for the time server");
-        if (textPar) textPar->text = Tr("Connect to play today's puzzle");
-        if (textStreak) textStreak->text = fmt::format(fmt::runtime(Tr("Best streak {0}")), player->stats.dailyBestStreak);
+        LocalizationWrapper::Caption(textDate.Get(), "Waiting for the time server");
+        LocalizationWrapper::Caption(textPar.Get(), "Connect to play today's puzzle");
+        LocalizationWrapper::Translation(textStreak.Get(), "Best streak {0}",
+                                         {{"0", std::to_string(player->stats.dailyBestStreak)}});
         if (textPrize) textPrize->text.clear();
         if (btnPlay) btnPlay->SetInteractable(false);
         return;
@@ -92,16 +91,17 @@ void ScreenDaily::Refresh() {
     const PlayerStats& stats = player->stats;
     const bool wonToday = stats.dailyLastDay >= day;
     if (textDate) textDate->text = WSP::DailyDeal::DateText(day);
-    if (textPar)
-        textPar->text = m_Deal->par ? fmt::format(fmt::runtime(Tr("Par {0} taps")), *m_Deal->par) : Tr("Par unknown");
-    if (textStreak)
-        textStreak->text = fmt::format(fmt::runtime(Tr("Streak {0} \xC2\xB7 best {1}")), ShownDailyStreak(stats, day),
-                                       stats.dailyBestStreak);
-    if (textPrize)
-        textPrize->text = wonToday ? Tr("Today's prize is taken")
-                                   : fmt::format(fmt::runtime(Tr("Win today: {0} <sprite name=coin>")),
-                                                 ScreenLevelWin::DAILY_PRIZE_GOLD);
-    if (textPlay) textPlay->text = Tr(wonToday ? "Play again" : "Play");
+    if (m_Deal->par)
+        LocalizationWrapper::Translation(textPar.Get(), "Par {0} taps", {{"0", std::to_string(*m_Deal->par)}});
+    else LocalizationWrapper::Caption(textPar.Get(), "Par unknown");
+    LocalizationWrapper::Translation(textStreak.Get(), "Streak {0} \xC2\xB7 best {1}",
+                                     {{"0", std::to_string(ShownDailyStreak(stats, day))},
+                                      {"1", std::to_string(stats.dailyBestStreak)}});
+    if (wonToday) LocalizationWrapper::Caption(textPrize.Get(), "Today's prize is taken");
+    else
+        LocalizationWrapper::Translation(textPrize.Get(), "Win today: {0} <sprite name=coin>",
+                                         {{"0", std::to_string(ScreenLevelWin::DAILY_PRIZE_GOLD)}});
+    LocalizationWrapper::Caption(textPlay.Get(), wonToday ? "Play again" : "Play");
     if (btnPlay) btnPlay->SetInteractable(true);
 }
 

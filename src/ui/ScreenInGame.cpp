@@ -212,24 +212,23 @@ void ScreenInGame::SetLevel(int level) {
     SetActive(bgTextLevel.Get(), false);
     auto p = PlayerData();
     const std::string mode = ModeOf(*p);
-    std::string caption;
+    engine::Text* caption = textLevel.Get();
     if (mode == "SPECIAL") {
         // The slot's special number; the one the level start stored when there is no list to ask.
         int special = 0;
         if (GamePlayGroup* gameplay = GamePlay()) gameplay->GetSpecialLevel(special);
         if (special <= 0) special = p->specialMode.levelTracking;
-        caption = "Special Level " + std::to_string(special);
+        LocalizationWrapper::Translation(caption, "Special Level {level}", {{"level", std::to_string(special)}});
     } else if (mode == "BOSS") {
-        caption = "Bonus Level " + std::to_string(p->bossMode.level);
+        LocalizationWrapper::Translation(caption, "Bonus Level {level}", {{"level", std::to_string(p->bossMode.level)}});
         SetActive(bgTextLevel.Get(), true);
     } else if (mode == "DAILY") {
         GamePlayGroup* gameplay = GamePlay();
-        caption = LocalizationWrapper::GetTranslation("Daily") + " " + WSP::DailyDeal::DateText(gameplay ? *gameplay->dailyDay : 0);
+        LocalizationWrapper::Translation(caption, "Daily", " " + WSP::DailyDeal::DateText(gameplay ? *gameplay->dailyDay : 0));
         SetActive(bgTextLevel.Get(), true);
     } else {
-        caption = "Level " + std::to_string(level);
+        LocalizationWrapper::Translation(caption, "Level {level}", {{"level", std::to_string(level)}});
     }
-    if (textLevel) textLevel->text = caption;
 }
 
 // ====================================================================== boosters
@@ -502,9 +501,7 @@ void ScreenInGame::OnClickQuit() {
     UIGroup* ui = UI();
     if (GamePlayGroup* gameplay = GamePlay(); gameplay && gameplay->IsDaily()) {
         if (ui && ui->ScreenConfirm())
-            ui->ScreenConfirm()->Ask({LocalizationWrapper::GetTranslation("Leave Puzzle?"),
-                                      LocalizationWrapper::GetTranslation("Leave today's puzzle?\nYou can play it again."),
-                                      LocalizationWrapper::GetTranslation("Yes"), LocalizationWrapper::GetTranslation("No")});
+            ui->ScreenConfirm()->Ask({"Leave Puzzle?", "Leave today's puzzle?\nYou can play it again.", "Yes", "No"});
     } else {
         Push(TrackingEvent::ClickBtnQuitBossLevel());
     }
@@ -651,8 +648,7 @@ void ScreenInGame::SetCompanionState() {
     const int unlock = p->bossMode.levelUnlock;
     if (level < unlock) {
         const int left = unlock - level;
-        if (textSleep)
-            textSleep->text = fmt::format(fmt::runtime(TEXT_SLEEP), left, left < 2 ? "level" : "levels");
+        LocalizationWrapper::TranslationPlural(textSleep.Get(), TEXT_SLEEP, TEXT_SLEEP_PLURAL, left);
         state("SLEEP");
         m_CompanionAction = [self] {
             if (!self) return;

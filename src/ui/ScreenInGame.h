@@ -42,7 +42,8 @@ public:
     static constexpr float TEXT_PANEL_TIME = 5.f;
     static constexpr int GIFT_BOX_MAX = 3;
     static constexpr const char* TEXT_NO_WINNABLE_SHUFFLE = "No winnable shuffle here";
-    static constexpr const char* TEXT_SLEEP = "Pur-pur, wake me up after {0} {1}";
+    static constexpr const char* TEXT_SLEEP = "Pur-pur, wake me up after {n} level";
+    static constexpr const char* TEXT_SLEEP_PLURAL = "Pur-pur, wake me up after {n} levels";
 
     // ---- authored
     engine::Ref<engine::Text> textLevel;

@@ -1,5 +1,7 @@
 #include "ui/ScreenPrivacyChoices.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"
 #include "services/ServicesController.h"
@@ -46,8 +48,8 @@ void ScreenPrivacyChoices::ShowState() {
     engine::Text* text = textState.Get();
     if (!text) return;
     auto* services = Controllers::Get<ServicesController>();
-    text->text = services && services->IsConsentGranted() ? "Personalised ads and data sharing are on"
-                                                           : "Personalised ads and data sharing are off";
+    LocalizationWrapper::Caption(text, services && services->IsConsentGranted() ? N_("Personalised ads and data sharing are on")
+                                                                                 : N_("Personalised ads and data sharing are off"));
 }
 
 } // namespace Kelvo

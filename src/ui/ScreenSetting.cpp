@@ -2,6 +2,7 @@
 
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/Controllers.h"
+#include "core/LocalizationWrapper.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
 #include "core/Pool.h"
@@ -19,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace Kelvo {
 namespace {
@@ -35,6 +37,7 @@ void ShowOneOf(const engine::Ref<engine::Image>& on, const engine::Ref<engine::I
 void ScreenSetting::Show() {
     ScreenUI::Show();
     ShowIcons();
+    ShowLanguage();
 }
 
 void ScreenSetting::Start() {
@@ -50,6 +53,25 @@ void ScreenSetting::Start() {
     SetEvent(btnDaily.Get(), WhileAlive(this, &ScreenSetting::OnDaily));
     SetEvent(btnStats.Get(), WhileAlive(this, &ScreenSetting::OnStats));
     SetEvent(btnContactUs.Get(), WhileAlive(this, &ScreenSetting::OnContactUs));
+    SetEvent(btnLanguage.Get(), WhileAlive(this, &ScreenSetting::OnLanguage));
+    engine::Ref<ScreenSetting> self(this);
+    m_LanguageListener = LocalizationWrapper::AddLanguageListener([self] {
+        if (self) self->ShowLanguage();
+    });
+}
+
+void ScreenSetting::OnDestroy() {
+    if (m_LanguageListener) LocalizationWrapper::RemoveLanguageListener(m_LanguageListener);
+}
+
+void ScreenSetting::ShowLanguage() {
+    if (const LanguageInfo* l = LocalizationWrapper::FindLanguage(LocalizationWrapper::Language()))
+        LocalizationWrapper::Verbatim(textLanguage.Get(), l->nativeName);
+}
+
+void ScreenSetting::OnLanguage() {
+    // Over the settings, which are there again, in the new language, once the picker closes.
+    if (UIGroup* ui = UI()) ui->ShowScreen(ui->ScreenLanguage());
 }
 
 void ScreenSetting::ShowIcons() {
@@ -112,11 +134,12 @@ void ScreenSetting::OnContactUs() {
     if (!services) return;
     // The mail client cannot be handed the file, so the notice tells where it is.
     const bool opened = services->SendEmail();
-    const std::string text =
-        opened ? LocalizationWrapper::GetTranslation(TEXT_MAIL_READY)
-               : LocalizationWrapper::GetTranslation(TEXT_WRITE_TO) + "\n" + services->config->emailSupport;
     ToastGroup* toasts = Pool::Get<ToastGroup>();
-    if (ToastNotify* notify = toasts ? toasts->Notify() : nullptr) notify->SetContent(text).Show();
+    ToastNotify* notify = toasts ? toasts->Notify() : nullptr;
+    if (!notify) return;
+    notify->SetContent(opened ? TEXT_MAIL_READY : TEXT_WRITE_TO);
+    if (!opened) LocalizationWrapper::Translation(notify->TxtContent.Get(), TEXT_WRITE_TO, "\n" + services->config->emailSupport);
+    notify->Show();
 }
 
 } // namespace Kelvo

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Image;
+class Text;
 }
 
 namespace Kelvo {
@@ -33,6 +34,9 @@ public:
     engine::Ref<engine::Button> btnStats;
     /// Writes the support file and opens a mail to support; a notice says what to do next.
     engine::Ref<engine::Button> btnContactUs;
+    /// Opens the language picker; its caption names the language in force.
+    engine::Ref<engine::Button> btnLanguage;
+    engine::Ref<engine::Text> textLanguage;
 
     /// The icons follow the player record.
     void Show() override;
@@ -48,6 +52,10 @@ private:
     void OnDaily();
     void OnStats();
     void OnContactUs();
+    void OnLanguage();
+    void ShowLanguage();
+    void OnDestroy() override;
+    int m_LanguageListener = 0;
     void ShowIcons();
 
     bool m_Bound = false;

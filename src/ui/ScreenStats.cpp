@@ -13,7 +13,8 @@ namespace Kelvo {
 
 std::vector<std::pair<std::string, std::string>> ScreenStats::Rows(const PlayerSecret& player, std::optional<int> today) {
     const PlayerStats& s = player.stats;
-    auto tr = [](const char* term) { return LocalizationWrapper::GetTranslation(term); };
+    // English: the labels are translated where they are shown.
+    auto tr = [](const char* term) { return std::string(N_(term)); };
     // Without a confirmed day the streak is read as of the last day the game saw.
     const int day = today.value_or(std::max(s.dailySeenDay, s.dailyLastDay));
     return {

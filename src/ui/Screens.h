@@ -5,6 +5,7 @@
 #include "ui/ScreenDaily.h"
 #include "ui/ScreenGiftBox.h"
 #include "ui/ScreenInGame.h"
+#include "ui/ScreenLanguage.h"
 #include "ui/ScreenPrivacyChoices.h"
 #include "ui/ScreenSetting.h"
 #include "ui/ScreenSpecialLevel.h"

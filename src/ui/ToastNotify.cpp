@@ -1,5 +1,7 @@
 #include "ui/ToastNotify.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -12,9 +14,9 @@ namespace Kelvo {
 
 std::string ToastNotify::TweenIdText() const { return "Toast" + std::to_string(sceneObject().GetInstanceID()); }
 
-ToastNotify& ToastNotify::SetContent(const std::string& text) {
+ToastNotify& ToastNotify::SetContent(const std::string& text, const LocalizeArgs& args) {
     if (!TxtContent) TxtContent = GetComponentInChildren<engine::Text>(true);
-    if (TxtContent) TxtContent->text = text;
+    LocalizationWrapper::Translation(TxtContent.Get(), text, args);
     return *this;
 }
 

@@ -4,6 +4,8 @@
 // an area it is asked to keep clear of (the board while a level is played).
 #include "ui/BaseToast.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ public:
     /// below such an area (above it when there is no room below) instead.
     std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
 
-    ToastNotify& SetContent(const std::string& text);
+    /// Shows the English `text` through the string table, its placeholders filled from `args`.
+    ToastNotify& SetContent(const std::string& text, const LocalizeArgs& args = {});
     void ShowAdsNotReady();
     void Show() override;
     void Hide() override;

@@ -1,5 +1,7 @@
 #include "ui/TutorialPanel.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -29,7 +31,7 @@ bool TutorialPanel::IsShown() const { return sceneObject().activeSelf(); }
 void TutorialPanel::Show(std::string_view words) {
     if (IsShown() && m_Words == words) return;
     m_Words = std::string(words);
-    if (text) text->text = Balanced(m_Words);
+    LocalizationWrapper::Shaped(text.Get(), m_Words, [](const std::string& shown) { return Balanced(shown); });
     sceneObject().SetActive(true);
     engine::Tweens::Kill(this);
     auto* group = GetComponent<engine::CanvasGroup>();

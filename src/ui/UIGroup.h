@@ -45,6 +45,7 @@ public:
     Kelvo::ScreenPrivacyChoices* ScreenPrivacyChoices() const { return Pool::Get<Kelvo::ScreenPrivacyChoices>(); }
     Kelvo::ScreenDaily* ScreenDaily() const { return Pool::Get<Kelvo::ScreenDaily>(); }
     Kelvo::ScreenStats* ScreenStats() const { return Pool::Get<Kelvo::ScreenStats>(); }
+    Kelvo::ScreenLanguage* ScreenLanguage() const { return Pool::Get<Kelvo::ScreenLanguage>(); }
 
     void ShowScreen(ScreenUI* screen);
     void HideScreen(ScreenUI* screen, bool isUseEffect);

@@ -55,6 +55,7 @@ UIGroup* Build() {
     PopupsLayout::BuildPrivacyChoices(root);
     DailyLayouts::BuildDaily(root);
     DailyLayouts::BuildStats(root);
+    PopupsLayout::BuildLanguage(root);
     // The bonus-level offers come straight from a result screen, which stacks above
     // them and would take their taps: it fades out as the offer comes.
     for (ScreenUI* offer : std::initializer_list<ScreenUI*>{special, boss}) {

@@ -1,6 +1,7 @@
 #include "ui/UiBuild.h"
 
 #include "art/CoinArt.h"
+#include "core/LocalizationWrapper.h"
 #include "effects/PlayerGoldUI.h"
 #include "ui/ProgressBarUI.h"
 
@@ -46,7 +47,7 @@ engine::Text* Label(engine::SceneObject* parent, const std::string& name, const 
     auto* t = o->AddComponent<engine::Text>();
     const engine::UiStyle& s = engine::UiTheme::Current().Style(style);
     t->ApplyStyle(s, s.normal);
-    t->text = text;
+    LocalizationWrapper::Caption(t, text);
     return t;
 }
 

@@ -229,7 +229,7 @@ TEST(PlayerSecret, StoredJsonKeepsDeclarationOrderAndNulls) {
                                "level", "levelTracking", "levelFirstTime", "countPlayLevel", "sessionStartLevel",
                                "dictUserVersion", "isSoundOn", "isVibrateOn", "wsp", "giftBox", "shopBG", "gameMode",
                                "gameModeTracking", "normalMode", "specialMode", "bossMode", "cooldownTime", "shopTheme",
-                               "shopCompanion", "stats"}));
+                               "shopCompanion", "language", "stats"}));
     EXPECT_EQ(Keys(fresh["wsp"]), (std::vector<std::string>{"minorTubeLevel", "numberAddTube", "numberUndo"}));
     EXPECT_EQ(Keys(fresh["giftBox"]), (std::vector<std::string>{"progress", "count"}));
     EXPECT_EQ(Keys(fresh["shopBG"]), (std::vector<std::string>{"select", "unlock", "preUnlock", "ads"}));
@@ -237,7 +237,7 @@ TEST(PlayerSecret, StoredJsonKeepsDeclarationOrderAndNulls) {
               (std::vector<std::string>{"level", "levelUnlock", "levelTracking", "levelFirstTime",
                                         "levelCompleteFirstTime", "sessionStart", "countPlayLevel", "countMove"}));
     EXPECT_EQ(Keys(fresh["cooldownTime"]), (std::vector<std::string>{"shopAdsGold"}));
-    for (const char* nullable : {"lastVersion", "gameMode", "gameModeTracking", "normalMode"}) {
+    for (const char* nullable : {"lastVersion", "gameMode", "gameModeTracking", "normalMode", "language"}) {
         SCOPED_TRACE(nullable);
         EXPECT_TRUE(fresh[nullable].is_null());
     }

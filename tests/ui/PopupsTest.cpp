@@ -26,7 +26,12 @@
 #include "services/IConsentService.h"
 #include "services/ServicesController.h"
 #include "ssp/ScrewSortPuzzle.h"
-#include "ui/LocalizationWrapper.h"
+#include "core/LocalizationWrapper.h"
+#include "ui/ScreenLanguage.h"
+#include "engine/ui/Text.h"
+
+#include <cstdlib>
+#include <optional>
 #include "ui/RewardAds.h"
 #include "ui/ToastGroup.h"
 #include "ui/ToastNotify.h"
@@ -531,6 +536,72 @@ TEST_F(Popups, TheConfirmationSendsOneAnswerPerShowingAndHides) {
 }
 
 // ---------------------------------------------------------------- localization
+
+namespace {
+/// The locale variables as a test sets them, put back afterwards.
+struct LocaleGuard {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    explicit LocaleGuard(const char* lang) {
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* v = std::getenv(var);
+            saved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(var);
+        }
+        setenv("LANG", lang, 1);
+    }
+    ~LocaleGuard() {
+        for (auto& [var, value] : saved)
+            if (value) setenv(var.c_str(), value->c_str(), 1);
+            else unsetenv(var.c_str());
+        LocalizationWrapper::ChangeLanguage("en");
+    }
+};
+
+engine::Text* TitleOf(ScreenUI& screen) {
+    std::vector<engine::Text*> texts;
+    screen.sceneObject().GetComponentsInChildren(texts, true);
+    for (engine::Text* t : texts)
+        if (t->sceneObject().name == "Title") return t;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(Popups, TheFirstStartSpeaksTheLocalesLanguageAndAChosenOneIsSavedAndRedoesTheOpenScreens) {
+    LocaleGuard locale("fr_CA.UTF-8");
+    Boot(12);
+    EXPECT_EQ(LocalizationWrapper::Language(), "fr");
+    EXPECT_FALSE(Player()->language.has_value()) << "nothing chosen yet: the locale decides at every start";
+    ScreenSetting* s = UI()->ScreenSetting();
+    UI()->ShowScreen(s);
+    world.Step(0.5);
+    ASSERT_NE(TitleOf(*s), nullptr);
+    EXPECT_EQ(TitleOf(*s)->text, "Réglages");
+    EXPECT_EQ(s->textLanguage->text, "Français");
+
+    world.Click(s->btnLanguage.Get());
+    world.Step(0.5);
+    ScreenLanguage* picker = UI()->ScreenLanguage();
+    ASSERT_TRUE(picker->IsShow);
+    auto german = std::find_if(picker->choices.begin(), picker->choices.end(), [](const auto& c) { return c.code == "de"; });
+    ASSERT_NE(german, picker->choices.end());
+    s_Probe->heard.clear();
+    world.Click(german->button.Get());
+    world.Step(0.5);
+    EXPECT_FALSE(picker->IsShow);
+    EXPECT_EQ(LocalizationWrapper::Language(), "de");
+    EXPECT_EQ(Player()->language, std::optional<std::string>("de"));
+    EXPECT_GE(s_Probe->Count(EventList::SAVE_DATA), 1);
+    // The settings beneath, and the game under them, speak German at once.
+    EXPECT_TRUE(s->IsShow);
+    EXPECT_EQ(TitleOf(*s)->text, "Einstellungen");
+    EXPECT_EQ(s->textLanguage->text, "Deutsch");
+    EXPECT_EQ(s->btnRestart->label->text, "\xE2\x86\xBB Neustart");
+
+    // Kept: the next start speaks German though the locale still says French.
+    world.Restart();
+    Boot(12);
+    EXPECT_EQ(LocalizationWrapper::Language(), "de");
+}
 
 TEST(LocalizationWrapper, TranslationJoinsPrefixTermAndSuffixAndReplacesTheTextsRecord) {
     TestWorld world;

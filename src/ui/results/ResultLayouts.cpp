@@ -1,5 +1,7 @@
 #include "ui/results/ResultLayouts.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "art/CoinArt.h"
 #include "effects/EffectCoinSetup.h"
 #include "effects/PlayerGoldUI.h"
@@ -137,7 +139,7 @@ void BuildWin(engine::SceneObject* root) {
     win->progressBarSwitcher = barSwitcher;
 
     // Taps against par, and the result to share.
-    win->textPar = PlacedLabel(body, "TextPar", "Perfect \xE2\x80\x94 par 14!", "Text.Heading", {0.5f, 1}, {560, 76},
+    win->textPar = PlacedLabel(body, "TextPar", "", "Text.Heading", {0.5f, 1}, {560, 76},
                                {-130, -600});
     win->btnShare = PlacedButton(body, "BtnShare", "Button.Secondary", "Share", {0.5f, 1}, {230, 96}, {290, -600});
     win->btnShare->sceneObject().SetActive(false);
@@ -164,7 +166,8 @@ void BuildWin(engine::SceneObject* root) {
     auto* flash = Node("Flash", combo, false);
     auto* flashImage = UiBuild::Panel(flash, "Panel.Flash");
     auto* counter = combo->AddComponent<ComboCounter>();
-    counter->textInfo = PlacedLabel(combo, "Text", "COMBO x2", "Text.Flash", {0.5f, 0.5f}, {270, 60}, {0, 10});
+    counter->textInfo = PlacedLabel(combo, "Text", "", "Text.Flash", {0.5f, 0.5f}, {270, 60}, {0, 10});
+    LocalizationWrapper::Translation(counter->textInfo.Get(), ComboCounter::TEXT_FORMAT, {{"0", "2"}});
     counter->imageFill = comboFill;
     counter->imageFlash = flashImage;
     win->comboCounter = counter;
@@ -256,6 +259,8 @@ void BuildReward(engine::SceneObject* root) {
     reward->featureFallback = featureStar;
     reward->textFeature = UiBuild::Label(featurePanel, "TextFeature", "", "Text.Heading");
     Rect(&reward->textFeature->sceneObject()).Place({0.5f, 0.5f}, {760, 200}, {0, -100});
+    reward->textFeature->bestFit = true;
+    reward->textFeature->minFontSize = 36;
 
     auto adButton = [&](const std::string& name, const std::string& caption) {
         auto* b = PlacedButton(body, name, "Button.Primary", "", {0.5f, 0}, {600, 170}, {0, 240});

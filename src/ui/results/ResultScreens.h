@@ -76,6 +76,8 @@ public:
     static std::string ShareText(const WinSummary& summary);
     /// "Perfect — par 14!", "16 taps · par 14", "16 taps"; empty when nothing was counted.
     static std::string ParText(const WinSummary& summary);
+    /// The same, shown through the string table (redone on a change of language).
+    static void ShowParText(engine::Text* text, const WinSummary& summary);
     static constexpr const char* WIN_SHOW_BUTTON = "WIN_SHOW_BUTTON";
     static const std::vector<std::string> TextWinBonus;
     /// Seconds (real time) from the show to the reward screen, or to the interstitial step.

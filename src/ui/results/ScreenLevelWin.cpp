@@ -1,5 +1,7 @@
 #include "ui/results/ResultScreens.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "core/EventController.h"
 #include "core/EventList.h"
@@ -37,8 +39,8 @@
 
 namespace Kelvo {
 
-const std::vector<std::string> ScreenLevelWin::TextWinBonus = {"You've done well", "Cool",  "Bravo",
-                                                              "Awesome!",         "Great", "Nicely Done!"};
+const std::vector<std::string> ScreenLevelWin::TextWinBonus = {N_("You've done well"), N_("Cool"),  N_("Bravo"),
+                                                              N_("Awesome!"),         N_("Great"), N_("Nicely Done!")};
 
 namespace {
 
@@ -61,6 +63,16 @@ ComboCounter* InGameCombo(const UIGroup* ui, const ComboCounter* own) {
 }
 
 } // namespace
+
+void ScreenLevelWin::ShowParText(engine::Text* text, const WinSummary& s) {
+    if (!s.counted) return LocalizationWrapper::Verbatim(text, "");
+    if (s.perfect && s.par)
+        return LocalizationWrapper::Translation(text, "Perfect \xE2\x80\x94 par {0}!", {{"0", std::to_string(*s.par)}});
+    if (s.par)
+        return LocalizationWrapper::Translation(text, "{0} taps \xC2\xB7 par {1}",
+                                                {{"0", std::to_string(s.taps)}, {"1", std::to_string(*s.par)}});
+    LocalizationWrapper::Translation(text, "{0} taps", {{"0", std::to_string(s.taps)}});
+}
 
 std::string ScreenLevelWin::ParText(const WinSummary& s) {
     if (!s.counted) return {};
@@ -86,7 +98,7 @@ void ScreenLevelWin::OnClickShare() {
     m_SharedText = ShareText(summary);
     const bool copied = engine::Clipboard::SetText(m_SharedText);
     if (ToastGroup* toasts = Pool::Get<ToastGroup>())
-        if (ToastNotify* notify = toasts->Notify()) notify->SetContent(Tr(copied ? TEXT_COPIED : TEXT_NOT_COPIED)).Show();
+        if (ToastNotify* notify = toasts->Notify()) notify->SetContent(copied ? TEXT_COPIED : TEXT_NOT_COPIED).Show();
 }
 
 std::string ScreenLevelWin::DelayId() const { return fmt::format("WinScreenDelay{}", sceneObject().GetInstanceID()); }
@@ -137,10 +149,10 @@ void ScreenLevelWin::Show() {
     // The daily pays its own prize, once a day; a second win of the day pays nothing.
     numberGoldAdd = daily ? (summary.dailyPrize ? DAILY_PRIZE_GOLD : 0) : LevelReward::WinGold(numberGoldAdd, gameMode);
     if (rewardSwitcher) rewardSwitcher->SwitchState(bonusLevel ? "BOSS" : "CHEST");
-    if (textGameOver)
-        textGameOver->text = Tr(TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))].c_str());
+    LocalizationWrapper::Caption(textGameOver.Get(),
+                                 TextWinBonus[engine::Random::Range(0, static_cast<int>(TextWinBonus.size()))]);
     if (textPar) {
-        textPar->text = ParText(summary);
+        ShowParText(textPar.Get(), summary);
         textPar->sceneObject().SetActive(!textPar->text.empty());
     }
 
@@ -241,7 +253,7 @@ void ScreenLevelWin::SetActiveButtons(bool active) {
 
 void ScreenLevelWin::RefreshGoldTexts() {
     if (textGoldNormal) {
-        if (gameMode == "DAILY" && !summary.dailyPrize) textGoldNormal->text = Tr("Today's prize is taken");
+        if (gameMode == "DAILY" && !summary.dailyPrize) LocalizationWrapper::Caption(textGoldNormal.Get(), "Today's prize is taken");
         else textGoldNormal->text = fmt::format("{0} {1}", numberGoldAdd, textGoldSprite);
     }
     if (textGoldRewardAds) textGoldRewardAds->text = fmt::format("{0}", numberGoldAdd * 2);

@@ -1,5 +1,7 @@
 #include "ui/results/ResultScreens.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "analytics/trackingevent/TrackingEvents.h"
 #include "art/FeatureArt.h"
 #include "data/PlayerSecret.h"
@@ -26,11 +28,12 @@ namespace {
 using UiTracking::Push;
 using UiTracking::PushRewardPos;
 
-/// How a feature reward is named to the player.
-std::string FeatureTitle(const std::string& name) {
-    if (name == "add-tube") return "Extra Tube";
-    if (name == "gift-box") return "Gift Box";
-    return name;
+/// How a feature reward is announced to the player (a line of its own for each, so a
+/// language can make its words agree with the feature's name).
+void ShowFeatureReady(engine::Text* text, const std::string& name) {
+    if (name == "add-tube") return LocalizationWrapper::Caption(text, "Extra Tube\nis ready for you!");
+    if (name == "gift-box") return LocalizationWrapper::Caption(text, "Gift Box\nis ready for you!");
+    LocalizationWrapper::Translation(text, "{feature}\nis ready for you!", {{"feature", name}});
 }
 
 /// The feature's own picture; none for a feature without one.
@@ -100,7 +103,7 @@ void ScreenRewardUnlock::SetReward(const LevelRewardItem& item) {
     } else if (gold) {
         if (textAddGold) textAddGold->text = fmt::format("+{0} <sprite name=coin>", item.goldUnlock);
     } else {
-        if (textFeature) textFeature->text = fmt::format("{0}\nis ready for you!", FeatureTitle(item.name));
+        ShowFeatureReady(textFeature.Get(), item.name);
         // Painted on first need and kept for the next time the feature comes.
         auto known = m_FeaturePictures.find(item.name);
         if (known == m_FeaturePictures.end()) known = m_FeaturePictures.emplace(item.name, PaintFeature(item.name)).first;

@@ -451,11 +451,11 @@ void ScreenShop::OnClickItem(const std::shared_ptr<ShopItemScrollData>& item) {
             click.isBuy = canPay;
             Push(click);
         }
-        if (!canPay) return Refuse(*item, TEXT_NOT_ENOUGH_GOLD);
+        if (!canPay) return Refuse(*item, TEXT_NOT_ENOUGH_GOLD, {});
         return AskToBuy(item);
     }
     if (item->IsLevelLock(p->GetLevelModePlayInfo("NORMAL").level))
-        return Refuse(*item, fmt::format(TEXT_OPENS_AT_LEVEL, item->levelUnlock));
+        return Refuse(*item, TEXT_OPENS_AT_LEVEL, {{"0", std::to_string(item->levelUnlock)}});
     if (item->adsUnlock <= 0) {
         if (item->view) item->view->Shake();
         return;
@@ -467,12 +467,12 @@ void ScreenShop::OnClickItem(const std::shared_ptr<ShopItemScrollData>& item) {
     });
 }
 
-void ScreenShop::Refuse(const ShopItemScrollData& item, const std::string& why) {
+void ScreenShop::Refuse(const ShopItemScrollData& item, const std::string& why, const LocalizeArgs& args) {
     if (item.view) item.view->Shake();
     ToastGroup* toasts = Pool::Get<ToastGroup>();
     ToastNotify* toast = toasts ? toasts->Notify() : nullptr;
     // A notice on screen stays as it is; the shake answers the tap.
-    if (toast && !toast->IsShowing()) toast->SetContent(why).Show();
+    if (toast && !toast->IsShowing()) toast->SetContent(why, args).Show();
 }
 
 void ScreenShop::AskToBuy(const std::shared_ptr<ShopItemScrollData>& item) {
@@ -498,7 +498,7 @@ void ScreenShop::AskToBuy(const std::shared_ptr<ShopItemScrollData>& item) {
     const bool theme = item->itemType == ShopItemScrollData::THEME, companion = item->itemType == ShopItemScrollData::COMPANION;
     const char* title = theme ? "Buy Theme" : companion ? "Buy Companion" : "Buy Background";
     const char* question = theme ? TEXT_BUY_THEME_QUESTION : companion ? TEXT_BUY_COMPANION_QUESTION : TEXT_BUY_QUESTION;
-    confirm->Ask({title, fmt::format(fmt::runtime(question), COIN_SPRITE, item->goldUnlock), "Buy", "No"});
+    confirm->Ask({title, question, "Buy", "No", {{"0", COIN_SPRITE}, {"1", std::to_string(item->goldUnlock)}}});
     ui->ShowScreen(confirm);
     m_BuyShowing = confirm->showing();
 }

@@ -6,6 +6,8 @@
 // tab and its own part of the player record. Also the gold-for-an-ad button,
 // and the upgrade of the player's stored item names when the game starts.
 #include "core/Rx.h"
+
+#include "core/LocalizationWrapper.h"
 #include "ui/RewardAds.h"
 #include "ui/ScreenUI.h"
 #include "ui/results/ResultScreens.h"
@@ -122,7 +124,7 @@ private:
     std::string m_Tab;
     void OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item);
     /// Shakes the card and says why it cannot be had.
-    void Refuse(const ShopItemScrollData& item, const std::string& why);
+    void Refuse(const ShopItemScrollData& item, const std::string& why, const LocalizeArgs& args);
     /// Shows the price in the confirmation; the answer yes buys.
     void AskToBuy(const std::shared_ptr<ShopItemScrollData>& item);
     /// Pays the price, owns the item and puts it on.

@@ -1,5 +1,7 @@
 #include "ui/shop/ShopItemScroll.h"
 
+#include "core/LocalizationWrapper.h"
+
 #include "data/PlayerSecret.h"
 #include "ui/ProgressBarUI.h"
 #include "ui/StateSwitcherUI.h"
@@ -56,7 +58,7 @@ void ShopItemScroll::ShowItemData(ShopItemScrollData& data) {
     }
     if (textPriceGold) textPriceGold->text = fmt::format("{0} {1}", textGoldSprite, data.goldUnlock);
     if (textPriceAds) textPriceAds->text = fmt::format("{0} {1}", textAdsSprite, remaining);
-    if (textLevelUnlock) textLevelUnlock->text = fmt::format("Level {0}", data.levelUnlock);
+    LocalizationWrapper::Translation(textLevelUnlock.Get(), "Level {level}", {{"level", std::to_string(data.levelUnlock)}});
     if (adsProgress) adsProgress->SetProgress(ShopRules::AdsFill(data, adsCount));
 
     if (button) {
