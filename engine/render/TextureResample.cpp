@@ -94,41 +94,46 @@ TextureResample::RowReader RowsOf(const Texture& texture) {
 std::vector<uint32_t> TextureResample::Resample(const Texture& texture, int w, int h) {
     w = std::max(w, 1);
     h = std::max(h, 1);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    ResampleRows(texture, w, h, [&](int y, const uint32_t* row) { std::copy(row, row + w, out.data() + static_cast<size_t>(y) * w); });
+    return out;
+}
+
+void TextureResample::ResampleRows(const Texture& texture, int w, int h, const RowWriter& write) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
     const RowReader rows = RowsOf(texture);
     std::vector<std::unique_ptr<HalfStep>> steps = Halvings(texture.width(), texture.height(), rows, 2 * w, 2 * h);
     HalfStep& last = *steps.back();
     const int sw = last.width(), sh = last.height();
-    // The last step whole: bilinear rows may go back over it.
-    std::vector<Rgba> src;
-    if (steps.size() > 1) {
-        src.reserve(static_cast<size_t>(sw) * sh);
-        for (int y = 0; y < sh; ++y) {
-            const auto& row = last.Row(y);
-            src.insert(src.end(), row.begin(), row.end());
-        }
-    }
     const uint32_t* packed = texture.pixels().data();
-    auto at = [&](int x, int y) {
-        const size_t i = static_cast<size_t>(y) * sw + x;
-        return src.empty() ? Premultiplied(packed[i]) : src[i];
+    // The bilinear pair of source rows only moves down, so the last step's two kept rows serve.
+    std::vector<Rgba> plain0, plain1;
+    auto source = [&](int y, std::vector<Rgba>& plain) -> const std::vector<Rgba>& {
+        if (steps.size() > 1) return last.Row(y);
+        plain.resize(static_cast<size_t>(sw));
+        for (int x = 0; x < sw; ++x) plain[x] = Premultiplied(packed[static_cast<size_t>(y) * sw + x]);
+        return plain;
     };
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    std::vector<uint32_t> out(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         float fy = std::clamp((y + 0.5f) * sh / h - 0.5f, 0.f, sh - 1.f);
         int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, sh - 1);
         float ty = fy - y0;
+        const std::vector<Rgba>& r0 = source(y0, plain0);
+        const std::vector<Rgba>& r1 = source(y1, plain1);
         for (int x = 0; x < w; ++x) {
             float fx = std::clamp((x + 0.5f) * sw / w - 0.5f, 0.f, sw - 1.f);
             int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, sw - 1);
             float tx = fx - x0;
-            const Rgba p00 = at(x0, y0), p10 = at(x1, y0), p01 = at(x0, y1), p11 = at(x1, y1);
+            const Rgba &p00 = r0[x0], &p10 = r0[x1], &p01 = r1[x0], &p11 = r1[x1];
             float v[4];
             for (int c = 0; c < 4; ++c)
                 v[c] = (p00[c] * (1 - tx) + p10[c] * tx) * (1 - ty) + (p01[c] * (1 - tx) + p11[c] * tx) * ty;
-            out[static_cast<size_t>(y) * w + x] = Packed({v[0], v[1], v[2], v[3]});
+            out[static_cast<size_t>(x)] = Packed({v[0], v[1], v[2], v[3]});
         }
+        write(y, out.data());
     }
-    return out;
 }
 
 std::shared_ptr<Texture> TextureResample::HalvedToCover(const std::shared_ptr<Texture>& texture, int w, int h) {

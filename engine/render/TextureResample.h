@@ -15,6 +15,10 @@ class TextureResample {
 public:
     /// The pixels of `texture` resampled to exactly w×h (both at least 1), packed as Texture packs them.
     static std::vector<uint32_t> Resample(const Texture& texture, int w, int h);
+    /// Takes row y of a resampled picture (its width in pixels); the row is valid only during the call.
+    using RowWriter = std::function<void(int y, const uint32_t* row)>;
+    /// The same, handed over a row at a time from the top, so no whole copy is ever held.
+    static void ResampleRows(const Texture& texture, int w, int h, const RowWriter& write);
     /// `texture` box-halved for as long as it stays at least w×h: the smallest such copy
     /// (named as the original), or `texture` itself when one halving would take it below
     /// or w or h is not positive.

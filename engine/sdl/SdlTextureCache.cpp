@@ -59,10 +59,24 @@ SDL_Texture* SdlTextureCache::GetResized(const Texture& texture, int w, int h, b
         if (!it->texture) return nullptr;
         SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
     }
-    std::vector<uint32_t> pixels = TextureResample::Resample(texture, w, h);
-    SDL_UpdateTexture(it->texture, nullptr, pixels.data(), w * 4);
+    // Sent a band of rows at a time: a whole resized copy between would be as large as the
+    // copy SDL keeps (13 MB for a background covering a 1080x2400 screen).
+    const int band = std::min(h, RESIZE_BAND_ROWS);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * band);
+    bool allOpaque = true;
+    int bandTop = 0;
+    TextureResample::ResampleRows(texture, w, h, [&](int y, const uint32_t* row) {
+        uint32_t* to = pixels.data() + static_cast<size_t>(y - bandTop) * w;
+        std::copy(row, row + w, to);
+        allOpaque = allOpaque && std::all_of(to, to + w, [](uint32_t p) { return (p >> 24) == 0xff; });
+        if (y + 1 - bandTop == band || y + 1 == h) {
+            const SDL_Rect rows{0, bandTop, w, y + 1 - bandTop};
+            SDL_UpdateTexture(it->texture, &rows, pixels.data(), w * 4);
+            bandTop = y + 1;
+        }
+    });
     it->version = texture.version();
-    it->opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
+    it->opaque = allOpaque;
     ++m_Uploads;
     if (opaque) *opaque = it->opaque;
     return it->texture;

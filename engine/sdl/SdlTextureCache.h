@@ -42,6 +42,7 @@ public:
     size_t resizedCount() const;
     static constexpr uint64_t EVICT_AFTER_FRAMES = 600;
     static constexpr size_t MAX_RESIZED = 256;
+    static constexpr int RESIZE_BAND_ROWS = 64;
 
 private:
     void DropFullCopyIfIdle(uint64_t id);

@@ -42,17 +42,19 @@ TEST(Catalogues, EveryLanguageTranslatesEveryTermAndKeepsItsPlaceholders) {
             if (term.idPlural.empty()) {
                 const std::string* s = po.Find(term.id);
                 EXPECT_TRUE(s) << language.code << ".po: no translation for msgid \"" << term.id << "\"";
-                if (s)
+                if (s) {
                     EXPECT_EQ(Sorted(Placeholders(*s)), Sorted(Placeholders(term.id)))
                         << language.code << ".po: msgid \"" << term.id << "\" became \"" << *s << "\"";
+                }
                 continue;
             }
             for (unsigned long n : {0ul, 1ul, 2ul, 5ul, 21ul}) {
                 const std::string* s = po.FindPlural(term.id, n);
                 EXPECT_TRUE(s) << language.code << ".po: no form for " << n << " of msgid \"" << term.id << "\"";
-                if (s)
+                if (s) {
                     EXPECT_EQ(Sorted(Placeholders(*s)), Sorted(Placeholders(term.idPlural)))
                         << language.code << ".po: msgid \"" << term.id << "\" became \"" << *s << "\"";
+                }
             }
         }
     }

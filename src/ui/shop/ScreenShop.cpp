@@ -35,14 +35,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/TextureResample.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -128,6 +131,42 @@ ShopItems& ScreenShop::ItemsOf(const std::string& itemType) {
     return backgroundItems;
 }
 
+namespace {
+/// Where a card shows its picture: the frame in screen pixels (zero before the first
+/// layout) and the width over height the picture is cut to (0: stretched).
+struct CardFrame {
+    engine::Vector2 pixels;
+    float aspect = 0;
+};
+
+CardFrame FrameOfCards(ShopScrollSnap* list) {
+    if (!list) return {};
+    for (const auto& [page, views] : list->DictPanelItems())
+        for (const auto& view : views) {
+            if (!view || !view->imageItem) continue;
+            auto* rect = view->imageItem->GetComponent<engine::RectTransform>();
+            for (engine::SceneObject* o = &view->sceneObject(); o && rect; o = o->parent())
+                if (auto* canvas = o->GetComponent<engine::Canvas>(); canvas && canvas->laidOut())
+                    return {rect->size() * canvas->scaleFactor(), view->imageAspect};
+            return {};
+        }
+    return {};
+}
+
+/// `icon` halved for as long as the part a card shows still covers the card's frame: a
+/// small screen never shows the rest.
+std::shared_ptr<engine::Texture> KeptForCard(std::shared_ptr<engine::Texture> icon, const CardFrame& card) {
+    if (!icon || card.pixels.x <= 0 || card.pixels.y <= 0) return icon;
+    const float w = static_cast<float>(icon->width()), h = static_cast<float>(icon->height());
+    float shownW = w, shownH = h; // the middle part the card cuts out
+    if (card.aspect > 0 && w / h < card.aspect) shownH = w / card.aspect;
+    else if (card.aspect > 0) shownW = h * card.aspect;
+    const float scale = std::max(card.pixels.x / shownW, card.pixels.y / shownH);
+    return engine::TextureResample::HalvedToCover(icon, static_cast<int>(std::ceil(w * scale)),
+                                                  static_cast<int>(std::ceil(h * scale)));
+}
+} // namespace
+
 void ScreenShop::LoadIcons() {
     // The looks and companions are drawn in code, small, once the shop is first seen.
     for (auto& item : themeItems)
@@ -135,11 +174,13 @@ void ScreenShop::LoadIcons() {
     for (auto& item : companionItems)
         if (item && !item->icon) item->icon = Art::ShopCardArt::CompanionCard(Art::CompanionByName(item->name));
     BinaryLoadResource loader;
+    const CardFrame card = FrameOfCards(backgroundScroll.Get());
     for (auto& item : backgroundItems)
         if (item && !item->icon && !item->iconName.empty() && !m_MissingIcons.count(item->iconName)) {
-            item->icon = loader.LoadTexture2D((std::filesystem::path(iconFolder) / item->iconName).generic_string());
+            auto icon = loader.LoadTexture2D((std::filesystem::path(iconFolder) / item->iconName).generic_string());
             // Said once by the loader; the card shows its frame without a picture.
-            if (!item->icon) m_MissingIcons.insert(item->iconName);
+            if (!icon) m_MissingIcons.insert(item->iconName);
+            item->icon = KeptForCard(std::move(icon), card);
         }
 }
 
@@ -178,10 +219,24 @@ void ScreenShop::OnApplicationPause(bool paused) {
     if (!paused) m_ItemAds.Release();
 }
 
+void ScreenShop::ReleaseIcons() {
+    for (auto& item : backgroundItems) {
+        if (!item) continue;
+        if (item->view && item->view->imageItem) item->view->imageItem->sprite = nullptr;
+        item->icon.reset();
+    }
+    if (imageBackground) imageBackground->sprite = nullptr;
+}
+
 void ScreenShop::Bind() {
     if (m_Bound) return;
     m_Bound = true;
     engine::Ref<ScreenShop> self(this);
+    // The cards' pictures are only seen here: read again on the next visit rather than
+    // kept for the whole run.
+    onHideDone.AddListener([self] {
+        if (self && !self->IsShow) self->ReleaseIcons();
+    });
     SetEvent(btnBack.Get(), [self] {
         if (!self) return;
         if (UIGroup* ui = UI()) ui->HideScreen(self.Get(), true);

@@ -119,6 +119,7 @@ private:
     void UpdateItemUnlock(const std::string& itemType);
     void RedrawItem(const ShopItemScrollData& item);
     void LoadIcons();
+    void ReleaseIcons();
     void SwitchTab(const char* tab);
     std::string m_Tab;
     void OnAdsReward(const std::shared_ptr<ShopItemScrollData>& item);

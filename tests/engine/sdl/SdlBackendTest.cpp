@@ -5,6 +5,7 @@
 #include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlTextCache.h"
+#include "engine/render/TextureResample.h"
 #include "engine/sdl/SdlTextureCache.h"
 
 #include <SDL.h>
@@ -220,6 +221,32 @@ TEST_F(SdlOffscreen, LetsAPicturesFullSizeCopyGoOnceOnlyItsResizedCopyDrawsIt) {
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.resizedCount(), 1u);
     EXPECT_TRUE(Near(At(170, 170), {1, 0.5f, 0, 1}));
+}
+
+TEST_F(SdlOffscreen, AResizedCopySentInBandsOfRowsMatchesTheWholeResampleAcrossEveryBandSeam) {
+    // A smooth picture drawn 1:1 from its resized copy, taller than several bands; with
+    // transparency only in the last band, which must still make the copy blend.
+    const int size = 2 * SdlTextureCache::RESIZE_BAND_ROWS + 40;
+    for (bool translucentBottom : {false, true}) {
+        SCOPED_TRACE(translucentBottom ? "transparent bottom rows" : "opaque");
+        platform = SdlPlatform::CreateOffscreen(200, 200); // an empty cache for each picture
+        ASSERT_TRUE(platform);
+        auto t = std::make_shared<Texture>(300, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                t->SetPixel(x, y, {x / 299.f, y / 299.f, (x + y) % 7 / 6.f, translucentBottom && y >= 296 ? 0.f : 1.f});
+        t->Apply();
+        const std::vector<uint32_t> expected = TextureResample::Resample(*t, size, size);
+        for (int frame = 0; frame < 3; ++frame) Draw({Quad(t.get(), {size / 2.f, size / 2.f}, {float(size), float(size)})});
+        ASSERT_EQ(platform->sdlBackend().textures().resizedCount(), 1u);
+        int wrong = 0;
+        for (int y = 0; y < size - 4; ++y)
+            for (int x = 0; x < size; ++x)
+                wrong += !Near(At(x, y), Texture::Unpack(expected[static_cast<size_t>(y) * size + x]), 1.f / 255);
+        EXPECT_EQ(wrong, 0);
+        // Blended over the clear colour, the transparent last rows show the background.
+        EXPECT_EQ(static_cast<bool>(Near(At(size / 2, size - 2), CLEAR, 2.f / 255)), translucentBottom);
+    }
 }
 
 TEST_F(SdlOffscreen, DrawsTextAlignedToItsAnchor) {

@@ -35,8 +35,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PagedScrollView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -47,6 +49,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
 
 using namespace Kelvo;
 namespace R = Kelvo::ShopRules;
@@ -575,4 +578,54 @@ TEST_F(Shop, TheChosenCompanionSitsOnTheButtonAsleepOrAwakeAndIdles) {
         EXPECT_GT(scales.size(), 10u);
         EXPECT_EQ(blinked, awake);
     }
+}
+
+TEST_F(Shop, CardPicturesAreReadOnOpeningAndLetGoOnceTheShopHasSlidAway) {
+    Boot();
+    Open();
+    const auto& items = Screen()->backgroundItems;
+    ASSERT_FALSE(items.empty());
+    const std::string name = items.front()->name;
+    ASSERT_NE(Item(name)->icon, nullptr) << "the card's picture is read when the shop opens";
+    ASSERT_NE(View(name), nullptr);
+    std::weak_ptr<engine::Texture> icon = Item(name)->icon;
+    EXPECT_EQ(View(name)->imageItem->sprite->texture, icon.lock());
+
+    world.Click(Screen()->btnBack.Get());
+    EXPECT_FALSE(icon.expired()) << "still drawn while the shop slides away";
+    world.Step(0.5);
+    EXPECT_TRUE(icon.expired()) << "nothing holds the card's picture once the shop is gone";
+
+    Open();
+    ASSERT_NE(Item(name)->icon, nullptr);
+    EXPECT_EQ(View(name)->imageItem->sprite->texture, Item(name)->icon) << "the card shows its picture again";
+}
+
+TEST_F(Shop, ACardsPictureIsKeptAtTheSizeTheCardShowsItButNeverBelow) {
+    Boot();
+    const int keepW = engine::Screen::width, keepH = engine::Screen::height;
+    // The shipped pictures are 324x576; a card at full size shows them about 1:1.
+    for (auto [w, h, halved] : {std::tuple{1080, 1920, false}, std::tuple{540, 960, true}, std::tuple{270, 480, true}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::width = w;
+        engine::Screen::height = h;
+        Open();
+        const auto item = Screen()->backgroundItems.front();
+        ASSERT_NE(item->icon, nullptr);
+        ShopItemScroll* view = View(item->name);
+        ASSERT_NE(view, nullptr);
+        const engine::Sprite& shown = *view->imageItem->sprite;
+        const engine::Canvas* canvas = nullptr;
+        for (engine::SceneObject* o = &view->sceneObject(); o && !canvas; o = o->parent()) canvas = o->GetComponent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        const engine::Vector2 frame = view->imageItem->GetComponent<engine::RectTransform>()->size() * canvas->scaleFactor();
+        EXPECT_GE(shown.rect.width + 0.5f, frame.x) << "never fewer pixels than the card draws";
+        EXPECT_GE(shown.rect.height + 0.5f, frame.y);
+        EXPECT_EQ(item->icon->width() < 324, halved);
+        if (halved) EXPECT_LT(shown.rect.width, 2 * frame.x) << "halved as far as it still covers the card";
+        world.Click(Screen()->btnBack.Get());
+        world.Step(0.5);
+    }
+    engine::Screen::width = keepW;
+    engine::Screen::height = keepH;
 }
