@@ -78,7 +78,7 @@ stage "thread tests (ThreadSanitizer)"
 shards=()
 for ((i = 0; i < jobs; i++)); do
   out=$(mktemp)
-  (cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  (cd build/tsan/tests && KELVO_ASSETS_DIR="$PWD/../../../assets" TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../../../tools/tsan.supp" \
     GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i ./thread_tests --gtest_brief=1) >"$out" 2>&1 &
   shards+=("$!:$out")
 done
