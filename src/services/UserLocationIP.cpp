@@ -99,7 +99,8 @@ UserLocationIP::UserLocationIP(engine::Behaviour*, const IJsonService* json, std
         if (countries.is_object())
             for (const auto& [code, name] : countries.items()) {
                 std::string country;
-                if (auto error = engine::TryReadJson([&] { engine::ReadJson(name, country); }))
+                const auto& value = name; // clang 14 cannot capture a structured binding
+                if (auto error = engine::TryReadJson([&] { engine::ReadJson(value, country); }))
                     engine::Log::Error("The region table: " + error->Within(code).Within(region).Message());
                 r.second.emplace_back(code, std::move(country));
             }
